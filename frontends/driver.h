@@ -1,0 +1,37 @@
+#pragma once
+// escape-drive: plays the game headless from a script, one command per line.
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace game {
+class Game;
+}
+
+namespace drive {
+
+struct Result {
+    int status = 0;  // 0 ok, 1 an expect failed, 2 a bad script
+    std::string message;
+};
+
+class Driver {
+public:
+    // storeDir: where the persistent store lives (kept between restarts).
+    Driver(std::filesystem::path storeDir, std::ostream& out);
+    ~Driver();
+    // Runs a whole script; stops at the first failing line.
+    Result run(std::istream& script);
+    // Runs one line (lineNo for messages).
+    Result line(const std::string& text, int lineNo);
+    game::Game& game() { return *game_; }
+
+private:
+    void boot();
+    std::filesystem::path storeDir_;
+    std::ostream& out_;
+    std::unique_ptr<game::Game> game_;
+};
+
+}  // namespace drive

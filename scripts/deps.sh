@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game needs, if any is missing (sudo when not root).
+set -euo pipefail
+pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
+      libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev googletest
+      libbenchmark-dev)
+[ "${1:-}" = "--with-xvfb" ] && pkgs+=(xvfb xauth)
+missing=()
+for p in "${pkgs[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"

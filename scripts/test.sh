@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+cmake --preset test >/dev/null
+cmake --build --preset test -j"$(nproc)"
+# No sound card or display is needed: the tests run headless on the virtual clock.
+export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy
+ctest --preset test "$@"
