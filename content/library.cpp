@@ -159,7 +159,8 @@ void buildInventory(Library& lib) {
 
     ClipDef& content = add(lib, "InvContent", 1);
     for (int k = 0; k <= 21; ++k) {
-        float y = static_cast<float>((k / 6) * 380 + 33 + (k % 6) * 62);
+        // Content rests at y 0 on the first page and moves by 380 per page.
+        float y = static_cast<float>(56 + 33 + (k / 6) * 380 + (k % 6) * 62);
         content.placements.push_back(place("nn" + std::to_string(k), "Slot", 1, 1, 34, y));
     }
     for (int n = 1; n <= 51; ++n)
@@ -170,7 +171,7 @@ void buildInventory(Library& lib) {
     ClipDef& pannals = add(lib, "Pannals", 1,
                            {rect(0, 0, 76, 480, Color{28, 26, 34, 235}), rect(0, 54, 76, 384, Color{20, 18, 26, 255})});
     pannals.mask = plat::Bounds{0, 56, 76, 436, false};
-    pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 56));
+    pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 0));
     pannals.placements.push_back(place("mov_dwn", "PageUp", 1, 1, 4, 6));
     pannals.placements.push_back(place("mov_up1", "PageDown", 1, 1, 4, 438));
     pannals.scripts[1] = [](plat::Clip& c) { pannalsFrame1(c); };

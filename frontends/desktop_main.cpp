@@ -32,6 +32,18 @@ int main(int, char**) {
     };
     int64_t nextNetPoll = 2'000'000;
     bool redraw = true;
+    // SDL reports focus and minimise for one change; the game hears each change once.
+    bool foreground = true;
+    auto toBackground = [&] {
+        if (!foreground) return;
+        foreground = false;
+        life.emitDeactivate();
+    };
+    auto toFront = [&] {
+        if (foreground) return;
+        foreground = true;
+        life.emitActivate();
+    };
     plat::Stage& st = g.stage();
     while (!life.quitRequested()) {
         int64_t now = realUs();
@@ -56,11 +68,11 @@ int main(int, char**) {
                 case K::PointerDown: st.pointerDown({ev.x, ev.y}); break;
                 case K::PointerUp: st.pointerUp({ev.x, ev.y}); break;
                 case K::FocusLost:
-                case K::Minimized: life.emitDeactivateOnce(); break;
+                case K::Minimized: toBackground(); break;
                 case K::FocusGained:
-                case K::Restored: life.emitActivateOnce(); break;
+                case K::Restored: toFront(); break;
                 case K::CloseRequested:
-                    life.emitDeactivateOnce();
+                    toBackground();
                     life.quit();
                     break;
                 case K::Key: life.emitKey(ev.key); break;

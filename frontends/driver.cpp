@@ -198,6 +198,13 @@ Result Driver::line(const std::string& raw, int lineNo) {
             return {1, "line " + std::to_string(lineNo) + ": expected " + name + " " + want + ", got " + shown};
         return {};
     }
+    if (cmd == "hit") {
+        plat::Vec2 p;
+        if (w.size() != 3 || !point(1, p)) return bad("usage: hit X Y");
+        plat::Clip* c = st.hitTest(p);
+        out_ << (c ? (c == &st.root() ? "root" : st.pathOf(*c)) : "nothing") << "\n";
+        return {};
+    }
     if (cmd == "tree") {
         if (w.size() > 2) return bad("usage: tree [PATH]");
         plat::Clip* c = clipAt(w.size() == 2 ? w[1] : "");

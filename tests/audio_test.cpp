@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,14 +41,22 @@ double crossingHz(const Pcm& p, double from, double to) {
     return static_cast<double>(crossings) / 2.0 / (static_cast<double>(b - a) / p.rate);
 }
 
-double crossingHz(const Pcm& p) {
-    return crossingHz(p, 0.0, seconds(p));
-}
-
 int peak(const Pcm& p) {
     int m = 0;
     for (int16_t s : p.samples) m = std::max(m, std::abs(static_cast<int>(s)));
     return m;
+}
+
+// Pitch over the part that is actually heard (above 1% of the peak), so a quiet tail does not
+// water it down.
+double crossingHz(const Pcm& p) {
+    const int floor = peak(p) / 100;
+    const auto loud = [&](int16_t s) { return std::abs(static_cast<int>(s)) > floor; };
+    const auto first = std::find_if(p.samples.begin(), p.samples.end(), loud);
+    const auto last = std::find_if(p.samples.rbegin(), p.samples.rend(), loud).base();
+    if (first >= last) return 0.0;
+    return crossingHz(p, static_cast<double>(first - p.samples.begin()) / p.rate,
+                      static_cast<double>(last - p.samples.begin()) / p.rate);
 }
 
 // What each sound should be like: length and where its pitch sits.
@@ -166,16 +175,16 @@ TEST(AudioSynth, UnknownNameOrBadRateGivesNothing) {
 TEST(AudioSynth, WavImageReadsBackThroughSdl) {
     const Pcm p = plat::synthesize("object", 22050);
     const std::vector<uint8_t> wav = plat::toWav(p);
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec got{};
     Uint8* buf = nullptr;
     Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &spec,
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1, &got,
                              &buf, &len),
               nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, 22050);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(got.freq, 22050);
+    EXPECT_EQ(got.format, AUDIO_S16LSB);
+    EXPECT_EQ(got.channels, 1);
     ASSERT_EQ(len, p.samples.size() * 2);
     std::vector<int16_t> back(p.samples.size());
     for (size_t i = 0; i < back.size(); ++i) {

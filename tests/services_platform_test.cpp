@@ -83,7 +83,8 @@ TEST_F(ServicesHub, HandlerAddedDuringDeliveryWaitsForTheNextNotice) {
     EXPECT_EQ(log, (std::vector<std::string>{"adder", "swap-old"}));
     log.clear();
     hub.emitActivate();
-    EXPECT_EQ(log, (std::vector<std::string>{"adder", "swap-new", "added"}));
+    // Order of subscription: "added" came in before "swap" was put back.
+    EXPECT_EQ(log, (std::vector<std::string>{"adder", "added", "swap-new"}));
 }
 
 TEST_F(ServicesHub, NestedNoticeFromAHandler) {

@@ -1,0 +1,102 @@
+// Benchmarks: a tick and a full render of the busiest scene, the headless walk through the
+// second chain of scenes, and saving / loading a full record.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "frontends/driver.h"
+#include "platform/sdl_canvas.h"
+#include "platform/stage.h"
+#include "platform/store.h"
+#include "shell/game.h"
+#include "shell/my_var.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path tempDir() {
+    std::random_device rd;
+    return fs::temp_directory_path() / ("escape-bench-" + std::to_string(rd()));
+}
+
+void runLines(drive::Driver& d, const std::string& script) {
+    std::istringstream in(script);
+    d.run(in);
+}
+
+const char* kToMain = "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+
+// "f4" holds the most close-ups; with a full inventory it is the busiest scene.
+struct Busy {
+    fs::path dir = tempDir();
+    std::ostringstream out;
+    drive::Driver d{dir, out};
+    Busy() {
+        runLines(d, kToMain);
+        for (int n = 1; n <= 22; ++n) runLines(d, "give " + std::to_string(n) + "\nwait 1400\n");
+        runLines(d, "goto f4\n");
+        d.game().stage().root().ch("scene").ch("dor").ch("m1").gotoAndPlay(1);  // keep a clip playing
+    }
+    ~Busy() { fs::remove_all(dir); }
+};
+
+void BM_TickBusiestScene(benchmark::State& state) {
+    Busy b;
+    plat::Stage& st = b.d.game().stage();
+    for (auto _ : state) st.advanceTicks(1);
+}
+BENCHMARK(BM_TickBusiestScene);
+
+void BM_RenderBusiestScene(benchmark::State& state) {
+    Busy b;
+    plat::Stage& st = b.d.game().stage();
+    plat::OffscreenTarget target(st.width(), st.height());
+    for (auto _ : state) st.render(target.canvas());
+}
+BENCHMARK(BM_RenderBusiestScene)->Unit(benchmark::kMicrosecond);
+
+void BM_WalkMenuToSecondChain(benchmark::State& state) {
+    for (auto _ : state) {
+        fs::path dir = tempDir();
+        std::ostringstream out;
+        drive::Driver d(dir, out);
+        runLines(d, kToMain);
+        // main -> f4 -> f5 -> f8 -> f7 -> f6
+        runLines(d,
+                 "tap Right_btn\nwait 800\ntap Right_btn\nwait 800\ntap Right_btn\nwait 800\n"
+                 "tap Right_btn\nwait 800\ntap Right_btn\nwait 800\n");
+        benchmark::DoNotOptimize(d.game().ads().currentFrame());
+        fs::remove_all(dir);
+    }
+}
+BENCHMARK(BM_WalkMenuToSecondChain)->Unit(benchmark::kMillisecond);
+
+struct Saved {
+    fs::path dir = tempDir();
+    std::ostringstream out;
+    drive::Driver d{dir, out};
+    Saved() {
+        runLines(d, kToMain);
+        for (int n = 1; n <= 22; ++n) runLines(d, "give " + std::to_string(n) + "\nwait 1400\n");
+    }
+    ~Saved() { fs::remove_all(dir); }
+};
+
+void BM_SaveWithFlush(benchmark::State& state) {
+    Saved s;
+    for (auto _ : state) s.d.game().ads().saveFun();
+    state.counters["record_bytes"] = static_cast<double>(game::MyVar.so->size());
+}
+BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadFullRecord(benchmark::State& state) {
+    Saved s;
+    s.d.game().ads().saveFun();
+    for (auto _ : state) benchmark::DoNotOptimize(s.d.game().ads().loadFun());
+}
+BENCHMARK(BM_LoadFullRecord)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,607 @@
+#include "platform/canvas.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "platform/sdl_canvas.h"
+#include "platform/sdl_window.h"
+
+using plat::Affine;
+using plat::Color;
+using plat::Shape;
+using plat::ShapeKind;
+using plat::Vec2;
+using plat::Vertex;
+
+namespace {
+
+struct Recorder : plat::Canvas {
+    struct TextCall {
+        std::string s;
+        float size;
+        bool bold;
+        Color c;
+        plat::TextAlign align;
+        float boxW;
+        Affine m;
+    };
+    std::vector<Vertex> tris;
+    std::vector<TextCall> texts;
+    int calls = 0;
+
+    int width() const override { return 800; }
+    int height() const override { return 480; }
+    void clear(Color) override {}
+    void triangles(const std::vector<Vertex>& v) override {
+        ++calls;
+        tris.insert(tris.end(), v.begin(), v.end());
+    }
+    void text(const std::string& s, float size, bool bold, Color c, plat::TextAlign align,
+              float boxW, const Affine& m) override {
+        texts.push_back({s, size, bold, c, align, boxW, m});
+    }
+};
+
+float triArea(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return 0.5f * std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) -
+                            (b.pos.y - a.pos.y) * (c.pos.x - a.pos.x));
+}
+
+float totalArea(const std::vector<Vertex>& v) {
+    float sum = 0;
+    for (size_t i = 0; i + 2 < v.size(); i += 3) sum += triArea(v[i], v[i + 1], v[i + 2]);
+    return sum;
+}
+
+Shape rect(float x, float y, float w, float h, Color fill) {
+    Shape s;
+    s.x = x, s.y = y, s.w = w, s.h = h, s.fill = fill;
+    return s;
+}
+
+Shape poly(std::vector<Vec2> pts, Color fill) {
+    Shape s;
+    s.kind = ShapeKind::Polygon;
+    s.pts = std::move(pts);
+    s.fill = fill;
+    return s;
+}
+
+Shape line(std::vector<Vec2> pts, float w) {
+    Shape s;
+    s.kind = ShapeKind::Line;
+    s.pts = std::move(pts);
+    s.stroke = {0, 0, 0, 255};
+    s.strokeW = w;
+    return s;
+}
+
+Shape text(float x, float y, float w, const std::string& t, float size, Color c,
+           plat::TextAlign align = plat::TextAlign::Left, bool bold = false) {
+    Shape s;
+    s.bold = bold;
+    s.kind = ShapeKind::Text;
+    s.x = x, s.y = y, s.w = w, s.text = t, s.size = size, s.fill = c, s.align = align;
+    return s;
+}
+
+constexpr Color kRed{255, 0, 0, 255};
+
+// An L whose first point makes a fan from pts[0] spill outside the shape.
+const std::vector<Vec2> kL{{10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}, {0, 0}};
+
+}  // namespace
+
+TEST(CanvasTessellation, RectCoversItsAreaInStageSpace) {
+    Recorder r;
+    Affine m{2, 0, 0, 2, 100, 50};  // scale 2 then move
+    plat::drawShape(r, rect(10, 20, 30, 40, {10, 20, 30, 200}), m, 0.5f);
+    ASSERT_EQ(r.tris.size(), 6u);
+    EXPECT_FLOAT_EQ(totalArea(r.tris), 30 * 40 * 4);
+    for (const Vertex& v : r.tris) {
+        EXPECT_TRUE(v.pos.x == 120 || v.pos.x == 180) << v.pos.x;
+        EXPECT_TRUE(v.pos.y == 90 || v.pos.y == 170) << v.pos.y;
+        EXPECT_EQ(v.color, (Color{10, 20, 30, 100}));  // alpha multiplies the colour's
+    }
+}
+
+TEST(CanvasTessellation, InvisibleShapesDrawNothing) {
+    Shape stroked = rect(0, 0, 10, 10, {0, 0, 0, 0});
+    stroked.stroke = kRed;  // an outline colour but no width
+    struct Case {
+        const char* what;
+        Shape s;
+        float alpha;
+    } cases[] = {
+        {"transparent fill", rect(0, 0, 10, 10, {255, 0, 0, 0}), 1},
+        {"zero alpha", rect(0, 0, 10, 10, kRed), 0},
+        {"alpha rounding to zero", rect(0, 0, 10, 10, {255, 0, 0, 1}), 0.2f},
+        {"outline without width", stroked, 1},
+        {"transparent text", text(0, 0, 10, "hi", 12, {0, 0, 0, 0}), 1},
+    };
+    for (const Case& c : cases) {
+        Recorder r;
+        plat::drawShape(r, c.s, {}, c.alpha);
+        EXPECT_EQ(r.calls, 0) << c.what;
+        EXPECT_TRUE(r.texts.empty()) << c.what;
+    }
+}
+
+TEST(CanvasTessellation, EllipseIsSmoothAtEverySize) {
+    const float pi = 3.14159265f;
+    for (float radius : {3.0f, 20.0f, 100.0f, 400.0f}) {
+        Recorder r;
+        Shape e = rect(50, 60, radius, radius * 0.5f, kRed);
+        e.kind = ShapeKind::Ellipse;
+        plat::drawShape(r, e, {}, 1);
+        float want = pi * radius * radius * 0.5f;
+        // 16 segments already keep a small dot within 3 %; big ones must be far closer.
+        float tolerance = radius >= 100 ? 0.005f : 0.03f;
+        EXPECT_NEAR(totalArea(r.tris) / want, 1.0f, tolerance) << radius;
+    }
+}
+
+TEST(CanvasTessellation, ConcavePolygonFillsExactlyItsArea) {
+    std::vector<Vec2> reversed(kL.rbegin(), kL.rend());
+    for (const auto& pts : {kL, reversed}) {
+        Recorder r;
+        plat::drawShape(r, poly(pts, kRed), {}, 1);
+        Shape hit = poly(pts, kRed);
+        EXPECT_FLOAT_EQ(totalArea(r.tris), 64);  // 10x4 + 4x6: no overlaps, nothing outside
+        for (size_t i = 0; i + 2 < r.tris.size(); i += 3) {
+            Vec2 c{(r.tris[i].pos.x + r.tris[i + 1].pos.x + r.tris[i + 2].pos.x) / 3,
+                   (r.tris[i].pos.y + r.tris[i + 1].pos.y + r.tris[i + 2].pos.y) / 3};
+            EXPECT_TRUE(plat::shapeContains(hit, c)) << c.x << "," << c.y;
+        }
+    }
+}
+
+TEST(CanvasTessellation, PolygonWithRepeatedAndCollinearPointsStillFills) {
+    // A closing copy of the first point and a midpoint on an edge, as hand-made art has.
+    std::vector<Vec2> pts{{0, 0}, {5, 0},  {10, 0}, {10, 4}, {4, 4},
+                          {4, 4}, {4, 10}, {0, 10}, {0, 0}};
+    Recorder r;
+    plat::drawShape(r, poly(pts, kRed), {}, 1);
+    EXPECT_FLOAT_EQ(totalArea(r.tris), 64);
+}
+
+TEST(CanvasTessellation, OutlineIsClosedWithoutGapsOrOverlaps) {
+    Recorder r;
+    Shape s = rect(0, 0, 10, 20, {0, 0, 255, 255});
+    s.stroke = kRed;
+    s.strokeW = 2;
+    plat::drawShape(r, s, {}, 1);
+    ASSERT_GT(r.tris.size(), 6u);
+    // Fill first, outline on top.
+    EXPECT_EQ(r.tris.front().color, (Color{0, 0, 255, 255}));
+    EXPECT_EQ(r.tris.back().color, kRed);
+    std::vector<Vertex> outline(r.tris.begin() + 6, r.tris.end());
+    // A 2-wide band centred on the edge: 12x22 minus 8x18. Overlapping corners would add
+    // area (and show as darker corners at partial alpha); gaps would take it away.
+    EXPECT_NEAR(totalArea(outline), 12 * 22 - 8 * 18, 1e-3);
+
+    Recorder concave;
+    Shape l = poly(kL, {0, 0, 0, 0});
+    l.stroke = kRed;
+    l.strokeW = 1;
+    plat::drawShape(concave, l, {}, 1);
+    // Perimeter 40, width 1; the miters trade equal area in and out at right angles.
+    EXPECT_NEAR(totalArea(concave.tris), 40, 1e-3);
+}
+
+TEST(CanvasTessellation, LineIsAsWideAsItsStroke) {
+    Recorder r;
+    plat::drawShape(r, line({{0, 0}, {100, 0}}, 4), {}, 1);
+    float body = 100 * 4, caps = 3.14159265f * 2 * 2;
+    float a = totalArea(r.tris);
+    EXPECT_GT(a, body + caps * 0.95f);
+    EXPECT_LT(a, body + caps);
+    for (const Vertex& v : r.tris) EXPECT_LE(std::fabs(v.pos.y), 2.0001f);
+}
+
+TEST(CanvasTessellation, TextGoesToTheCanvasAtItsBox) {
+    Recorder r;
+    Affine m{2, 0, 0, 2, 100, 50};
+    plat::drawShape(r, text(10, 5, 120, "Key", 18, {1, 2, 3, 255}, plat::TextAlign::Center), m,
+                    0.5f);
+    ASSERT_EQ(r.texts.size(), 1u);
+    const auto& t = r.texts[0];
+    EXPECT_EQ(t.s, "Key");
+    EXPECT_EQ(t.size, 18);
+    EXPECT_EQ(t.boxW, 120);
+    EXPECT_EQ(t.align, plat::TextAlign::Center);
+    EXPECT_EQ(t.c, (Color{1, 2, 3, 128}));
+    Vec2 origin = t.m.apply({0, 0}), right = t.m.apply({1, 0});
+    EXPECT_FLOAT_EQ(origin.x, 120);
+    EXPECT_FLOAT_EQ(origin.y, 60);
+    EXPECT_FLOAT_EQ(right.x - origin.x, 2);  // keeps the clip's scale
+    EXPECT_EQ(r.calls, 0);
+}
+
+TEST(CanvasHitTest, PointsInsideAndOutsideShapes) {
+    Shape ell = rect(50, 50, 20, 10, kRed);
+    ell.kind = ShapeKind::Ellipse;
+    Shape lbl = text(10, 20, 100, "Label", 16, kRed);
+    struct Case {
+        const char* what;
+        Shape s;
+        Vec2 p;
+        bool inside;
+    } cases[] = {
+        {"rect inside", rect(0, 0, 10, 10, kRed), {5, 5}, true},
+        {"rect edge", rect(0, 0, 10, 10, kRed), {10, 10}, true},
+        {"rect outside", rect(0, 0, 10, 10, kRed), {10.5f, 5}, false},
+        {"rect with negative size", rect(10, 10, -10, -10, kRed), {5, 5}, true},
+        {"ellipse centre", ell, {50, 50}, true},
+        {"ellipse near its rim", ell, {69, 50}, true},
+        {"ellipse box corner", ell, {69, 59}, false},
+        {"L lower arm", poly(kL, kRed), {2, 8}, true},
+        {"L upper arm", poly(kL, kRed), {8, 2}, true},
+        {"L notch", poly(kL, kRed), {8, 8}, false},
+        {"L far away", poly(kL, kRed), {-1, 5}, false},
+        {"line on it", line({{0, 0}, {100, 0}}, 4), {50, 0}, true},
+        {"line within reach", line({{0, 0}, {100, 0}}, 4), {50, 3.9f}, true},
+        {"line beyond reach", line({{0, 0}, {100, 0}}, 4), {50, 4.2f}, false},
+        {"line past its end", line({{0, 0}, {100, 0}}, 4), {103.5f, 0}, true},
+        {"line far past its end", line({{0, 0}, {100, 0}}, 4), {104.5f, 0}, false},
+        {"polyline second leg", line({{0, 0}, {10, 0}, {10, 50}}, 2), {11, 40}, true},
+        {"polyline inside corner", line({{0, 0}, {10, 0}, {10, 50}}, 2), {5, 20}, false},
+        {"text in box", lbl, {100, 35}, true},
+        {"text below box", lbl, {100, 41}, false},
+        {"text right of box", lbl, {111, 25}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::shapeContains(c.s, c.p), c.inside) << c.what;
+}
+
+TEST(CanvasHitTest, BoundsCoverWhatIsDrawn) {
+    Shape s = rect(10, 20, 30, 40, kRed);
+    s.stroke = kRed;
+    s.strokeW = 4;
+    plat::Bounds b = plat::shapeBounds(s);
+    EXPECT_FALSE(b.empty);
+    EXPECT_EQ(b.x0, 8);
+    EXPECT_EQ(b.y0, 18);
+    EXPECT_EQ(b.x1, 42);
+    EXPECT_EQ(b.y1, 62);
+
+    Shape e = rect(0, 0, 5, 3, kRed);
+    e.kind = ShapeKind::Ellipse;
+    plat::Bounds all = plat::shapeBounds(e);
+    all.add(plat::shapeBounds(poly({}, kRed)));  // an empty shape adds nothing
+    EXPECT_EQ(all.x0, -5);
+    EXPECT_EQ(all.y1, 3);
+    all.add(plat::shapeBounds(text(100, 100, 50, "x", 16, kRed)));
+    EXPECT_EQ(all.x1, 150);
+    EXPECT_EQ(all.y1, 120);
+    EXPECT_EQ(all.x0, -5);
+}
+
+TEST(CanvasWindowMapping, StageStretchesOverTheWholeWindow) {
+    struct Case {
+        int w, h;
+        Vec2 in, out;
+    } cases[] = {
+        {800, 480, {123, 45}, {123, 45}},     {1600, 480, {800, 240}, {400, 240}},
+        {1600, 480, {1600, 480}, {800, 480}}, {400, 960, {200, 480}, {400, 240}},
+        {400, 960, {100, 960}, {200, 480}},   {400, 960, {0, 0}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        Vec2 p = plat::windowToStage(c.in, c.w, c.h, 800, 480);
+        EXPECT_FLOAT_EQ(p.x, c.out.x) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(p.y, c.out.y) << c.w << "x" << c.h;
+    }
+}
+
+namespace {
+
+SDL_Event mouse(Uint32 type, int x, int y, Uint32 which = 0, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y, SDL_TouchID touch = 7) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = touch;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode k, Uint16 mod = 0, Uint8 repeat = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+}  // namespace
+
+TEST(CanvasEvents, TouchArrivesOnceAsTheFirstFinger) {
+    using K = plat::WindowEvent::Kind;
+    plat::EventTranslator in(800, 480);
+    // What SDL posts for one touch with a second finger landing meanwhile.
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 50, 50, SDL_TOUCH_MOUSEID), 1600, 960));
+    auto down = in.translate(finger(SDL_FINGERDOWN, 3, 0.5f, 0.25f), 1600, 960);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, K::PointerDown);
+    EXPECT_FLOAT_EQ(down->x, 400);
+    EXPECT_FLOAT_EQ(down->y, 120);
+    EXPECT_FALSE(in.translate(finger(SDL_FINGERDOWN, 4, 0.9f, 0.9f), 1600, 960));
+    EXPECT_FALSE(in.translate(finger(SDL_FINGERUP, 4, 0.9f, 0.9f), 1600, 960));
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONUP, 50, 50, SDL_TOUCH_MOUSEID), 1600, 960));
+    // A real mouse click while the finger is held is not a second pointer.
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 10, 10), 1600, 960));
+    auto up = in.translate(finger(SDL_FINGERUP, 3, 0.25f, 1.0f), 1600, 960);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->kind, K::PointerUp);
+    EXPECT_FLOAT_EQ(up->x, 200);
+    EXPECT_FLOAT_EQ(up->y, 480);
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONUP, 10, 10), 1600, 960));
+    // Touch copies SDL makes of mouse input are ignored in favour of the mouse itself.
+    EXPECT_FALSE(in.translate(finger(SDL_FINGERDOWN, 0, 0.5f, 0.5f, SDL_MOUSE_TOUCHID), 800, 480));
+}
+
+TEST(CanvasEvents, LeftMouseButtonMapsThroughTheWindowSize) {
+    using K = plat::WindowEvent::Kind;
+    plat::EventTranslator in(800, 480);
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONDOWN, 10, 10, 0, SDL_BUTTON_RIGHT), 400, 960));
+    auto down = in.translate(mouse(SDL_MOUSEBUTTONDOWN, 100, 960), 400, 960);
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->kind, K::PointerDown);
+    EXPECT_FLOAT_EQ(down->x, 200);
+    EXPECT_FLOAT_EQ(down->y, 480);
+    EXPECT_FALSE(in.translate(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), 400, 960));
+    auto up = in.translate(mouse(SDL_MOUSEBUTTONUP, 200, 480), 400, 960);
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->kind, K::PointerUp);
+    EXPECT_FLOAT_EQ(up->x, 400);
+    EXPECT_FLOAT_EQ(up->y, 240);
+    // A release with no press of ours (pressed outside the window) is not a click.
+    EXPECT_FALSE(in.translate(mouse(SDL_MOUSEBUTTONUP, 200, 480), 400, 960));
+}
+
+TEST(CanvasEvents, LosingFocusForgetsTheHeldPointer) {
+    plat::EventTranslator in(800, 480);
+    ASSERT_TRUE(in.translate(finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f), 800, 480));
+    auto lost = in.translate(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 800, 480);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(lost->kind, plat::WindowEvent::FocusLost);
+    // The finger's release went elsewhere; the next touch must still work.
+    auto next = in.translate(finger(SDL_FINGERDOWN, 2, 0.1f, 0.1f), 800, 480);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->kind, plat::WindowEvent::PointerDown);
+}
+
+TEST(CanvasEvents, KeysAndWindowChanges) {
+    using K = plat::WindowEvent::Kind;
+    plat::EventTranslator in(800, 480);
+    struct Case {
+        const char* what;
+        SDL_Event e;
+        std::optional<K> kind;
+        std::string key;
+        bool togglesFullscreen;
+    } cases[] = {
+        {"escape", key(SDLK_ESCAPE), K::Key, "Escape", false},
+        {"android back", key(SDLK_AC_BACK), K::Key, "AC Back", false},
+        {"letter", key(SDLK_a), K::Key, "A", false},
+        {"held key repeating", key(SDLK_a, 0, 1), std::nullopt, "", false},
+        {"F11", key(SDLK_F11), K::Key, "F11", true},
+        {"F11 repeating", key(SDLK_F11, 0, 1), std::nullopt, "", false},
+        {"enter", key(SDLK_RETURN), K::Key, "Return", false},
+        {"alt+enter", key(SDLK_RETURN, KMOD_LALT), std::nullopt, "", true},
+        {"focus gained", windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), K::FocusGained, "", false},
+        {"minimized", windowEvent(SDL_WINDOWEVENT_MINIMIZED), K::Minimized, "", false},
+        {"restored", windowEvent(SDL_WINDOWEVENT_RESTORED), K::Restored, "", false},
+        {"resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), K::Resized, "", false},
+        {"uncovered", windowEvent(SDL_WINDOWEVENT_EXPOSED), K::Resized, "", false},
+        {"window close (SDL_QUIT follows)", windowEvent(SDL_WINDOWEVENT_CLOSE), std::nullopt, "",
+         false},
+        {"quit", SDL_Event{SDL_QUIT}, K::CloseRequested, "", false},
+    };
+    for (const Case& c : cases) {
+        auto got = in.translate(c.e, 800, 480);
+        ASSERT_EQ(got.has_value(), c.kind.has_value()) << c.what;
+        if (got) {
+            EXPECT_EQ(got->kind, *c.kind) << c.what;
+            EXPECT_EQ(got->key, c.key) << c.what;
+        }
+        EXPECT_EQ(plat::isFullscreenToggle(c.e), c.togglesFullscreen) << c.what;
+    }
+}
+
+namespace {
+
+class CanvasOffscreen : public ::testing::Test {
+  protected:
+    // Screenshots are taken on machines with no display at all.
+    static void SetUpTestSuite() {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+
+    static uint8_t red(uint32_t p) { return static_cast<uint8_t>(p >> 24); }
+    static uint8_t green(uint32_t p) { return static_cast<uint8_t>(p >> 16); }
+
+    // How many pixels in the box differ from the given colour.
+    static int changed(plat::OffscreenTarget& t, int x0, int y0, int x1, int y1, uint32_t bg) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += t.pixel(x, y) != bg;
+        return n;
+    }
+};
+
+constexpr uint32_t kBlackPx = 0x000000FF;
+
+}  // namespace
+
+TEST_F(CanvasOffscreen, FillsAndBlends) {
+    plat::OffscreenTarget t(200, 100);
+    plat::drawShape(t.canvas(), rect(10, 10, 50, 30, kRed), {}, 1);
+    plat::drawShape(t.canvas(), rect(100, 10, 50, 30, {255, 255, 255, 255}), {}, 0.5f);
+    EXPECT_EQ(t.pixel(30, 20), 0xFF0000FFu);
+    EXPECT_EQ(t.pixel(5, 5), kBlackPx);
+    EXPECT_EQ(t.pixel(61, 20), kBlackPx);
+    uint32_t grey = t.pixel(120, 20);
+    EXPECT_NEAR(red(grey), 128, 2);
+    EXPECT_EQ(red(grey), green(grey));
+    EXPECT_EQ(t.pixel(-1, 0), 0u);
+    EXPECT_EQ(t.pixel(200, 0), 0u);
+}
+
+TEST_F(CanvasOffscreen, ClipsNest) {
+    plat::OffscreenTarget t(200, 100);
+    plat::Canvas& cv = t.canvas();
+    cv.pushClip(20, 0, 100, 100);
+    cv.pushClip(0, 0, 60, 50);  // intersects to x 20..60, y 0..50
+    plat::drawShape(cv, rect(0, 0, 200, 100, kRed), {}, 1);
+    cv.pushClip(500, 500, 10, 10);  // nothing left
+    plat::drawShape(cv, rect(0, 0, 200, 100, {0, 255, 0, 255}), {}, 1);
+    cv.popClip();
+    cv.popClip();
+    cv.popClip();
+    plat::drawShape(cv, rect(150, 80, 10, 10, {0, 0, 255, 255}), {}, 1);
+    EXPECT_EQ(t.pixel(30, 20), 0xFF0000FFu);
+    EXPECT_EQ(t.pixel(10, 20), kBlackPx);
+    EXPECT_EQ(t.pixel(70, 20), kBlackPx);
+    EXPECT_EQ(t.pixel(30, 60), kBlackPx);
+    EXPECT_EQ(t.pixel(155, 85), 0x0000FFFFu);  // unclipped again
+}
+
+TEST_F(CanvasOffscreen, DrawsTextInsideItsBox) {
+    plat::OffscreenTarget t(300, 120);
+    plat::drawShape(t.canvas(), text(0, 10, 300, "Hello", 24, {255, 255, 255, 255}), {}, 1);
+    plat::drawShape(t.canvas(),
+                    text(0, 60, 300, "Right", 24, {255, 255, 255, 255}, plat::TextAlign::Right), {},
+                    1);
+    int box = changed(t, 0, 10, 150, 40, kBlackPx);
+    EXPECT_GT(box, 100);
+    EXPECT_EQ(changed(t, 150, 10, 300, 40, kBlackPx), 0);  // left aligned: right half empty
+    EXPECT_EQ(changed(t, 0, 0, 300, 8, kBlackPx), 0);      // nothing above the box
+    EXPECT_GT(changed(t, 220, 60, 300, 90, kBlackPx), 100);
+    EXPECT_EQ(changed(t, 0, 60, 150, 90, kBlackPx), 0);
+    // Some glyph pixels are solid white: the text is sharp, not smeared.
+    bool solid = false;
+    for (int y = 10; y < 40 && !solid; ++y)
+        for (int x = 0; x < 150 && !solid; ++x) solid = t.pixel(x, y) == 0xFFFFFFFFu;
+    EXPECT_TRUE(solid);
+}
+
+TEST_F(CanvasOffscreen, TextColourAndAlphaComeFromTheShape) {
+    plat::OffscreenTarget t(200, 60);
+    plat::drawShape(t.canvas(),
+                    text(0, 0, 200, "IIIIII", 40, {0, 255, 0, 255}, plat::TextAlign::Left, true),
+                    {}, 0.5f);
+    uint8_t brightest = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            uint32_t p = t.pixel(x, y);
+            EXPECT_EQ(red(p), 0);
+            brightest = std::max(brightest, green(p));
+        }
+    EXPECT_NEAR(brightest, 128, 2);
+}
+
+TEST_F(CanvasOffscreen, MultilineTextStacksLines) {
+    plat::OffscreenTarget t(200, 120);
+    plat::drawShape(t.canvas(), text(0, 0, 200, "One\n\nThree", 20, {255, 255, 255, 255}), {}, 1);
+    EXPECT_GT(changed(t, 0, 0, 200, 24, kBlackPx), 50);
+    EXPECT_EQ(changed(t, 0, 26, 200, 46, kBlackPx), 0);  // the empty line
+    EXPECT_GT(changed(t, 0, 48, 200, 72, kBlackPx), 50);
+}
+
+TEST_F(CanvasOffscreen, TextCacheStaysBounded) {
+    plat::OffscreenTarget t(100, 40);
+    plat::SdlCanvas& cv = t.canvas();
+    for (int i = 0; i < 3; ++i) plat::drawShape(cv, text(0, 0, 100, "same", 12, kRed), {}, 1);
+    EXPECT_EQ(cv.cachedTextLines(), 1u);
+    for (int i = 0; i < 300; ++i)
+        plat::drawShape(cv, text(0, 0, 100, std::to_string(i), 12, kRed), {}, 1);
+    EXPECT_EQ(cv.cachedTextLines(), plat::SdlCanvas::kTextCacheLimit);
+    // Evicted lines draw again when they come back.
+    t.canvas().clear({0, 0, 0, 255});
+    plat::drawShape(cv, text(0, 0, 100, "0", 30, kRed), {}, 1);
+    EXPECT_GT(changed(t, 0, 0, 40, 40, kBlackPx), 20);
+}
+
+TEST_F(CanvasOffscreen, SavesAPng) {
+    plat::OffscreenTarget t(64, 32);
+    plat::drawShape(t.canvas(), rect(0, 0, 32, 32, kRed), {}, 1);
+    auto path = std::filesystem::temp_directory_path() /
+                ("canvas_test_" + std::to_string(::getpid()) + ".png");
+    ASSERT_TRUE(t.savePng(path.string()));
+    std::ifstream f(path, std::ios::binary);
+    char sig[8] = {};
+    f.read(sig, 8);
+    EXPECT_EQ(std::string(sig, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    f.close();
+    std::filesystem::remove(path);
+    EXPECT_FALSE(t.savePng("/nonexistent-dir/x.png"));
+}
+
+// The window path: the stage drawn through a render scale onto a larger, non-uniform
+// output, as DesktopWindow does.
+TEST_F(CanvasOffscreen, StretchedOutputScalesShapesClipsAndText) {
+    SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, 1600, 480, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(surf);
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+    ASSERT_TRUE(r);
+    auto at = [&](int x, int y) {
+        SDL_RenderFlush(r);
+        Uint8 cr, cg, cb, ca;
+        Uint32 v;
+        std::memcpy(&v, static_cast<uint8_t*>(surf->pixels) + y * surf->pitch + x * 4, 4);
+        SDL_GetRGBA(v, surf->format, &cr, &cg, &cb, &ca);
+        return std::array<int, 3>{cr, cg, cb};
+    };
+    {
+        plat::SdlCanvas cv(r, 800, 480);
+        SDL_RenderSetScale(r, 2, 1);
+        cv.setOutputScale(2, 1);
+        cv.clear({0, 0, 0, 255});
+        cv.pushClip(0, 0, 30, 480);
+        plat::drawShape(cv, rect(10, 10, 40, 20, kRed), {}, 1);
+        cv.popClip();
+        EXPECT_EQ(at(25, 20), (std::array<int, 3>{255, 0, 0}));  // stage x 12.5
+        EXPECT_EQ(at(58, 20), (std::array<int, 3>{255, 0, 0}));  // stage x 29
+        EXPECT_EQ(at(62, 20), (std::array<int, 3>{0, 0, 0}));    // clipped at stage x 30
+        EXPECT_EQ(at(25, 35), (std::array<int, 3>{0, 0, 0}));
+
+        plat::drawShape(cv, text(0, 100, 400, "Wide", 30, {255, 255, 255, 255}), {}, 1);
+        int lastLit = -1;
+        for (int y = 100; y < 140; ++y)
+            for (int x = 0; x < 800; ++x)
+                if (at(x, y)[0] > 0) lastLit = std::max(lastLit, x);
+        // "Wide" at 30 px is roughly 70 stage px wide: twice that in output pixels.
+        EXPECT_GT(lastLit, 110);
+        EXPECT_LT(lastLit, 200);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(surf);
+}

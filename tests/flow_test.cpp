@@ -1,0 +1,187 @@
+// Start-up, menu, instructions, scene walk and play again, played through the game.
+#include "content/scene_map.h"
+#include "game_fixture.h"
+#include "platform/store.h"
+
+using game::MyVar;
+
+TEST_F(GameFixture, SplashWaitsThenLeadsToTheMenu) {
+    EXPECT_EQ(ads().currentFrame(), 1);
+    wait(4990);
+    EXPECT_EQ(clip("splash")->currentFrame(), 1);
+    wait(20);
+    EXPECT_EQ(clip("splash")->currentFrame(), 2) << "plays on at 5000 ms";
+    st().advanceTicks(247);
+    EXPECT_EQ(ads().currentFrame(), 1) << "still on the splash before its frame 250";
+    st().advanceTicks(1);
+    EXPECT_EQ(ads().currentLabel(), "playpage");
+    EXPECT_FALSE(clip("loadbtn")->visible) << "no saved game on a fresh store";
+    EXPECT_FALSE(clip("BlackTween1")->visible);
+}
+
+TEST_F(GameFixture, PlayFadesToInstructionsAndNextWaits800ms) {
+    toMenu();
+    tap("play_btn");
+    EXPECT_TRUE(st().inputLocked);
+    EXPECT_EQ(audio().plays().back().name, "button");
+    tap("play_btn");  // a second press while locked does nothing
+    wait(400);
+    EXPECT_EQ(ads().currentLabel(), "instrcutionpage");
+    // Next is dead until 800 ms after arrival.
+    tap("next_btn");
+    EXPECT_EQ(ads().currentLabel(), "instrcutionpage");
+    EXPECT_FALSE(clip("next_btn")->hasPress("nxtpage"));
+    wait(800);
+    EXPECT_TRUE(clip("next_btn")->hasPress("nxtpage"));
+    EXPECT_FALSE(clip("BlackTween1")->visible);
+    tap("next_btn");
+    EXPECT_TRUE(ads().gametimeStart);
+    EXPECT_EQ(ads().timeCnt, 480);
+    EXPECT_EQ(MyVar.bgf, 2);
+    wait(1000);
+    EXPECT_EQ(ads().currentLabel(), "main");
+    EXPECT_TRUE(ads().once);
+    EXPECT_TRUE(st().timerActive(ads().gid));
+    EXPECT_TRUE(st().timerActive(ads().tInt));
+    EXPECT_EQ(MyVar.lastFrame, 4);
+    EXPECT_EQ(clip("tmt.timer_txt")->text, "0:0");
+}
+
+TEST_F(GameFixture, ArrowsFollowTheSceneMap) {
+    newGame();
+    for (const auto& link : game::kSceneMap) {
+        if (link.left.empty()) continue;
+        for (bool left : {true, false}) {
+            run("goto " + std::string(link.label));
+            ASSERT_EQ(ads().currentFrame(), link.frame);
+            tap(left ? "Left_btn" : "Right_btn");
+            EXPECT_TRUE(st().inputLocked);
+            wait(200);
+            EXPECT_EQ(ads().currentLabel(), left ? link.left : link.right)
+                << "from " << link.label << (left ? " left" : " right");
+            EXPECT_TRUE(st().inputLocked) << "the fade keeps input off";
+            wait(600);
+            EXPECT_FALSE(st().inputLocked);
+            EXPECT_FALSE(clip("BlackTween1")->visible);
+            EXPECT_EQ(clip("BlackTween1")->alpha, 1.0f);
+        }
+    }
+}
+
+TEST_F(GameFixture, PressesDuringASceneChangeAreIgnored) {
+    newGame();
+    tap("Left_btn");
+    wait(100);
+    tap("Left_btn");
+    wait(300);
+    tap("Right_btn");
+    wait(1000);
+    EXPECT_EQ(ads().currentLabel(), "f1");
+}
+
+TEST_F(GameFixture, DownOfTheRootStaysAndDeselects) {
+    newGame();
+    run("give 2");
+    wait(1500);
+    tap("pannals.content.md2");
+    ASSERT_EQ(clip("pannals.content.md2")->currentFrame(), 2);
+    tap("Down_btn");
+    EXPECT_EQ(clip("pannals.content.md2")->currentFrame(), 1);
+    wait(800);
+    EXPECT_EQ(ads().currentLabel(), "main");
+    EXPECT_FALSE(st().inputLocked);
+}
+
+TEST_F(GameFixture, SideSceneHidesThePanelAndF3ShowsItAgain) {
+    newGame();
+    run("goto f10");
+    EXPECT_FALSE(clip("pannals")->visible);
+    EXPECT_EQ(MyVar.lastFrame, 14);
+    run("goto f3");
+    EXPECT_TRUE(clip("pannals")->visible);
+}
+
+TEST_F(GameFixture, PlayErasesTheSavedGameAtOnce) {
+    newGame();
+    run("background");
+    ASSERT_GT(MyVar.so->size(), 0u);
+    run("restart");
+    toMenu();
+    EXPECT_TRUE(clip("loadbtn")->visible);
+    tap("play_btn");
+    EXPECT_EQ(MyVar.so->size(), 0u);
+    wait(1000);
+    run("background");  // on the instructions: nothing to save
+    run("restart");
+    toMenu();
+    EXPECT_FALSE(clip("loadbtn")->visible);
+}
+
+TEST_F(GameFixture, PlayAgainResetsAndOffersNoContinue) {
+    newGame();
+    wait(61000);
+    ASSERT_EQ(ads().min + ":" + ads().sec, "01:01");
+    MyVar.key1_taken = MyVar.puzzlesolved3 = MyVar.open26 = MyVar.seen_2 = MyVar.flower = true;
+    ads().MarrSpliceFun1(2);
+    MyVar.HitClip = true;
+    ads().allremovedfuns();
+    EXPECT_FALSE(st().timerActive(ads().gid));
+    EXPECT_FALSE(clip("Left_btn")->hasPress("Left_btnFun"));
+    run("goto finalpages");
+    EXPECT_EQ(clip("total_txt")->text, std::to_string(61 * 7));
+    run("background");  // a finished game is still saved
+    ASSERT_GT(MyVar.so->size(), 0u);
+    tap("again_btn");
+    EXPECT_EQ(ads().currentLabel(), "playpage");
+    EXPECT_FALSE(clip("loadbtn")->visible);
+    EXPECT_EQ(MyVar.so->size(), 0u);
+    EXPECT_FALSE(MyVar.key1_taken || MyVar.puzzlesolved3 || MyVar.open26 || MyVar.seen_2 || MyVar.flower);
+    EXPECT_EQ(plat::toDisplay(MyVar.MArr1), "[\"\", 1, 2, 3, 4]");
+    EXPECT_TRUE(MyVar.HitClip) << "reset_fun leaves HitClip to the next first entry";
+    EXPECT_EQ(ads().score, 0);
+    EXPECT_EQ(ads().min + ":" + ads().sec, "01:01") << "the finished game's clock text stays";
+    EXPECT_TRUE(ads().gameStatus) << "true until Next";
+    // The next game clears HitClip at its first entry and shows the old clock until it ticks.
+    tap("play_btn");
+    wait(1000);
+    tap("next_btn");
+    wait(1000);
+    EXPECT_FALSE(MyVar.HitClip);
+    EXPECT_EQ(clip("tmt.timer_txt")->text, "01:01");
+    wait(1000);
+    EXPECT_EQ(clip("tmt.timer_txt")->text, "00:01");
+}
+
+TEST(StateStore, HotspotNumbersAreCutFromPositionOne) {
+    struct Case {
+        plat::List list;
+        int32_t n;
+        std::string after;
+    };
+    const Case cases[] = {
+        {game::MyVarT::startList(1), 2, "[\"\", 1, 3, 4]"},
+        {game::MyVarT::startList(3), 7, "[\"\", 1, 2, 3]"},
+        {{plat::Value(""), 5, 5, 6}, 5, "[\"\", 5, 6]"},  // the moved-up element is not looked at
+        {{plat::Value("")}, 0, "[\"\"]"},
+    };
+    for (const auto& c : cases) {
+        plat::List l = c.list;
+        game::spliceNumber(l, c.n);
+        EXPECT_EQ(plat::toDisplay(l), c.after);
+    }
+}
+
+TEST(StateStore, ResetRestoresListsAndFlags) {
+    game::MyVarT m;
+    m.MArr5 = {plat::Value("")};
+    m.win_taken = m.open1 = true;
+    m.lastFrame = 9;
+    m.bgf = 2;
+    m.HitClip = true;
+    m.reset_fun();
+    for (int n = 1; n <= 10; ++n) EXPECT_EQ(m.marr(n), game::MyVarT::startList(n));
+    EXPECT_FALSE(m.win_taken || m.open1);
+    EXPECT_EQ(m.lastFrame, 0);
+    EXPECT_EQ(m.bgf, 1);
+    EXPECT_TRUE(m.HitClip);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// A whole game on the virtual clock, over a store in a fresh temporary folder, driven as a
+// player would (taps go through the hit test).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+#include "frontends/driver.h"
+#include "platform/stage.h"
+#include "platform/test_audio.h"
+#include "platform/test_services.h"
+#include "shell/game.h"
+#include "shell/my_var.h"
+
+struct GameFixture : ::testing::Test {
+    std::filesystem::path dir;
+    std::ostringstream out;
+    std::unique_ptr<drive::Driver> driver;
+
+    void SetUp() override {
+        std::random_device rd;
+        dir = std::filesystem::temp_directory_path() /
+              ("escape-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        driver = std::make_unique<drive::Driver>(dir, out);
+    }
+    void TearDown() override {
+        driver.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    game::Game& g() { return driver->game(); }
+    game::Ads& ads() { return g().ads(); }
+    plat::Stage& st() { return g().stage(); }
+    plat::Clip* clip(const std::string& path) { return st().find(path); }
+    plat::TestAudio& audio() { return static_cast<plat::TestAudio&>(*g().platform().audio); }
+
+    // One driver line; fails the test on a script error.
+    void run(const std::string& script) {
+        std::istringstream in(script);
+        drive::Result r = driver->run(in);
+        ASSERT_EQ(r.status, 0) << r.message;
+    }
+    void wait(double ms) { st().advanceMs(ms); }
+    void tap(const std::string& path) { run("tap " + path); }
+
+    void toMenu() {
+        wait(5000);
+        st().advanceTicks(260);
+        ASSERT_EQ(ads().currentLabel(), "playpage");
+    }
+    // Menu -> Play -> instructions -> Next -> "main", with every fade finished.
+    void newGame() {
+        toMenu();
+        tap("play_btn");
+        wait(1000);
+        ASSERT_EQ(ads().currentLabel(), "instrcutionpage");
+        tap("next_btn");
+        wait(1000);
+        ASSERT_EQ(ads().currentLabel(), "main");
+        ASSERT_FALSE(st().inputLocked);
+    }
+};
