@@ -38,7 +38,10 @@ struct Busy {
         runLines(d, kToMain);
         for (int n = 1; n <= 22; ++n) runLines(d, "give " + std::to_string(n) + "\nwait 1400\n");
         runLines(d, "goto f4\n");
-        d.game().stage().root().ch("scene").ch("dor").ch("m1").gotoAndPlay(1);  // keep a clip playing
+        // Something must want the tick, as sparkles do during a fly-in; otherwise an idle
+        // stage skips its ticks altogether.
+        plat::Stage& st = d.game().stage();
+        st.onTick(st.root(), "bench", [](plat::Clip&) {});
     }
     ~Busy() { fs::remove_all(dir); }
 };

@@ -137,7 +137,7 @@ bool inTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 void earClip(const std::vector<Vec2>& p, Tris& tris) {
     std::vector<size_t> idx(p.size());
     for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
-    // Work counter-clockwise in the maths sense so ears have positive turns.
+    // Walk the outline so its signed area is positive; its ears are then the positive turns.
     if (signedArea(p) < 0) std::reverse(idx.begin(), idx.end());
     while (idx.size() > 3) {
         size_t n = idx.size();

@@ -158,11 +158,14 @@ void SdlCanvas::text(const std::string& s, float size, bool bold, Color c, TextA
     // Output pixels per local unit: the glyphs are rasterised at that density so each
     // texel lands on one screen pixel.
     float k = std::max(outScaleX_, outScaleY_) * maxScale(m);
-    if (!(k > 0) || !std::isfinite(k)) return;
-    int px = static_cast<int>(std::clamp(std::lround(size * k), 1L, static_cast<long>(kMaxTextPx)));
+    float target = size * k;
+    if (!(k > 0) || !std::isfinite(target)) return;
+    long want = std::lround(std::min(target, 1e6f));
+    int px = static_cast<int>(std::clamp(want, 1L, static_cast<long>(kMaxTextPx)));
     TTF_Font* f = font(px, bold);
     if (!f) return;
-    float unit = 1.0f / k;  // local units per texel
+    // Local units per texel; when the raster size was capped the texels stretch instead.
+    float unit = want == px ? 1.0f / k : size / static_cast<float>(px);
     float skip = static_cast<float>(TTF_FontLineSkip(f)) * unit;
     bool axisAligned = m.b == 0 && m.c == 0;
 

@@ -65,6 +65,7 @@ class DesktopWindow {
     void present();
     void toggleFullscreen();
     bool fullscreen() const;
+    SDL_Window* sdlWindow() const { return window_; }
 
   private:
     DesktopWindow(int stageW, int stageH)

@@ -27,8 +27,9 @@ void Ads::frame1() {
     subscribeNetworkChanges(*this);
 
     array.clear();
-    min = "0";
-    sec = "0";
+    // Built, not assigned from a literal: GCC 12 at -O3 warns falsely on the literal form.
+    min = std::string(1, '0');
+    sec = std::string(1, '0');
     timerunss = 0;
     score = 0;
     once = false;

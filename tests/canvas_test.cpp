@@ -605,3 +605,61 @@ TEST_F(CanvasOffscreen, StretchedOutputScalesShapesClipsAndText) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(surf);
 }
+
+// The real window on SDL's display-less driver: opening, drawing, and the event loop.
+TEST(CanvasDesktopWindow, DeliversEventsFromTheQueue) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    auto w = plat::DesktopWindow::create("canvas test", 800, 480);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(w);
+    w->beginFrame();
+    plat::drawShape(w->canvas(), rect(10, 10, 100, 50, kRed), {}, 1);
+    plat::drawShape(w->canvas(), text(0, 100, 800, "Window", 20, kRed), {}, 1);
+    w->present();
+    w->wait(0);  // whatever the window posted about itself
+
+    SDL_Window* win = w->sdlWindow();
+    SDL_SetWindowSize(win, 1600, 480);
+    w->wait(0);
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win, &ww, &wh);
+    ASSERT_EQ(ww, 1600);
+
+    SDL_Event touchCopy = mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);
+    SDL_Event click = mouse(SDL_MOUSEBUTTONDOWN, 800, 240);
+    SDL_Event f11 = key(SDLK_F11);
+    SDL_Event quit{SDL_QUIT};
+    for (SDL_Event* e : {&touchCopy, &click, &f11, &quit}) ASSERT_EQ(SDL_PushEvent(e), 1);
+    auto got = w->wait(-1);
+    using K = plat::WindowEvent::Kind;
+    std::vector<K> kinds;
+    for (const auto& e : got)
+        if (e.kind != K::Resized) kinds.push_back(e.kind);  // fullscreen resizes the window
+    EXPECT_EQ(kinds, (std::vector<K>{K::PointerDown, K::Key, K::CloseRequested}));
+    ASSERT_FALSE(got.empty());
+    EXPECT_FLOAT_EQ(got[0].x, 400);
+    EXPECT_FLOAT_EQ(got[0].y, 240);
+    EXPECT_TRUE(w->fullscreen());
+    w->toggleFullscreen();
+    EXPECT_FALSE(w->fullscreen());
+}
+
+TEST_F(CanvasOffscreen, HugeTextKeepsItsSize) {
+    // Past the largest raster size the glyphs are stretched, not shrunk.
+    auto capHeight = [](float scale) {
+        plat::OffscreenTarget t(300, 800);
+        plat::drawShape(t.canvas(), text(0, 0, 30, "H", 10, {255, 255, 255, 255}),
+                        Affine{scale, 0, 0, scale, 0, 0}, 1);
+        int top = -1, bottom = -1;
+        for (int y = 0; y < 800; ++y)
+            for (int x = 0; x < 300; x += 2)
+                if (t.pixel(x, y) != kBlackPx) {
+                    if (top < 0) top = y;
+                    bottom = y;
+                    break;
+                }
+        return static_cast<float>(bottom - top);
+    };
+    float normal = capHeight(40), capped = capHeight(60);
+    EXPECT_NEAR(capped / normal, 1.5f, 0.03f);
+}

@@ -1,0 +1,335 @@
+// Saving a game, Continue in a new process, and records the game must refuse.
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "game_fixture.h"
+#include "platform/file_store.h"
+#include "platform/store.h"
+
+using game::MyVar;
+using plat::List;
+using plat::Value;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+std::string slurp(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const std::filesystem::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+Value myVar(const std::string& name) {
+    Value v;
+    EXPECT_TRUE(game::readMyVar(name, v)) << name;
+    return v;
+}
+
+std::string shown(const Value& v) {
+    return plat::toDisplay(v) + " (kind " + std::to_string(v.v.index()) + ")";
+}
+
+List ints(const std::vector<int32_t>& v) {
+    List l;
+    for (int32_t n : v) l.emplace_back(n);
+    return l;
+}
+
+// The keys of a saved record in the order the save lays them out; a key written twice keeps
+// its first place.
+std::vector<std::string> recordKeys() {
+    std::vector<std::string> k{
+        "clueArr",   "lastFrame",    "timeCnt",  "gameStatus", "bgSndObj",   "gid",
+        "cleartimer", "backArray",   "objClip",  "hitClip2",   "min",        "sec",
+        "ksk",       "objectTaken",  "timerunss", "subSoundObj", "score",    "anothermov",
+        "ans",       "pFrame",       "gesec",    "puzzlearry", "arr",        "sub",
+        "mm",        "array",        "TopCount", "ZoomCount",  "NCount",     "cnt",
+        "ClueCount", "menu_clicked", "HitClip",  "EntClip",    "down_num",   "ZoomClip"};
+    for (int n = 1; n <= 10; ++n) k.push_back("MArr" + std::to_string(n));
+    for (int n = 1; n <= 14; ++n) k.push_back("puzzlesolved" + std::to_string(n));
+    for (int n = 1; n <= 26; ++n) k.push_back("open" + std::to_string(n));
+    for (int n = 1; n <= 3; ++n) k.push_back("seen_" + std::to_string(n));
+    for (const auto& f : game::takenFlags()) k.push_back(f.name);
+    k.push_back("flower");
+    for (const auto& f : game::useFlags()) k.push_back(f.name);
+    return k;
+}
+
+std::vector<std::string> flagNames() {
+    std::vector<std::string> names;
+    for (const auto* g : {&game::takenFlags(), &game::useFlags(), &game::puzzleFlags(),
+                          &game::openFlags(), &game::seenFlags()})
+        for (const auto& f : *g) names.push_back(f.name);
+    names.push_back("flower");
+    return names;
+}
+
+}  // namespace
+
+struct SaveFixture : GameFixture {
+    std::filesystem::path file() const { return dir / "vestrake.json"; }
+    std::vector<std::filesystem::path> setAside() const {
+        std::vector<std::filesystem::path> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename().string().rfind("vestrake.json.unreadable-", 0) == 0)
+                out.push_back(e.path());
+        return out;
+    }
+    void continueGame() {
+        toMenu();
+        ASSERT_TRUE(clip("loadbtn")->visible);
+        tap("loadbtn");
+    }
+};
+
+struct RoundTrip : SaveFixture, ::testing::WithParamInterface<double> {};
+
+TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
+    newGame();
+    run("goto f2");
+    run("give 2");
+    run("give 7");
+    wait(1500);
+    tap("pannals.content.md2");  // the item pressed last goes into the record as `ans`
+    wait(61000);
+    game::Ads& a = ads();
+    a.timeCnt = GetParam();
+    a.ksk = 1;
+    a.objectTaken = 2;
+    a.gesec = 3;
+    a.sub = 4;
+    a.mm = 5;
+    a.pFrame = "p";
+    a.arr = {Value("first")};
+    a.dummyarry = {Value("second"), 2};
+    a.backArray = {1};
+    a.puzzlearry = {Value(true)};
+    a.clueArr = {Value("")};
+    MyVar.ZoomCount = "z";
+    MyVar.NCount = 6;
+    MyVar.cnt = 7;
+    MyVar.ClueCount = 8;
+    MyVar.menu_clicked = true;
+    MyVar.EntClip = true;
+    a.MarrSpliceFun1(2);
+    MyVar.MArr10 = {Value("")};
+    MyVar.MArr6.emplace_back(int32_t{3});
+    // Every other flag, so a flag read into its neighbour's field shows.
+    const std::vector<std::string> flags = flagNames();
+    for (size_t i = 0; i < flags.size(); i += 2) {
+        for (const auto* g : {&game::takenFlags(), &game::useFlags(), &game::puzzleFlags(),
+                              &game::openFlags(), &game::seenFlags()})
+            for (const auto& f : *g)
+                if (flags[i] == f.name) MyVar.*f.field = true;
+        if (flags[i] == "flower") MyVar.flower = true;
+    }
+
+    struct Row {
+        std::string name;
+        Value want;
+        std::function<Value()> got;
+    };
+    std::vector<Row> rows{
+        {"lastFrame", int32_t{6}, [] { return myVar("lastFrame"); }},
+        {"TopCount", int32_t{0}, [] { return myVar("TopCount"); }},
+        {"down_num", int32_t{0}, [] { return myVar("down_num"); }},
+        {"ZoomCount", "z", [] { return myVar("ZoomCount"); }},
+        {"NCount", int32_t{6}, [] { return myVar("NCount"); }},
+        {"cnt", int32_t{7}, [] { return myVar("cnt"); }},
+        {"ClueCount", int32_t{8}, [] { return myVar("ClueCount"); }},
+        {"menu_clicked", true, [] { return myVar("menu_clicked"); }},
+        {"EntClip", true, [] { return myVar("EntClip"); }},
+        {"array", ints({7, 2}), [this] { return Value(ints(ads().array)); }},
+        {"timeCnt", GetParam(), [this] { return Value(ads().timeCnt); }},
+        {"gameStatus", false, [this] { return Value(ads().gameStatus); }},
+        {"min", "01", [this] { return Value(ads().min); }},
+        {"sec", "01", [this] { return Value(ads().sec); }},
+        {"timerunss", int32_t{61}, [this] { return Value(ads().timerunss); }},
+        {"score", int32_t{427}, [this] { return Value(ads().score); }},
+        {"ksk", int32_t{1}, [this] { return Value(ads().ksk); }},
+        {"objectTaken", int32_t{2}, [this] { return Value(ads().objectTaken); }},
+        {"gesec", int32_t{3}, [this] { return Value(ads().gesec); }},
+        {"sub", int32_t{4}, [this] { return Value(ads().sub); }},
+        {"mm", int32_t{5}, [this] { return Value(ads().mm); }},
+        {"pFrame", "p", [this] { return Value(ads().pFrame); }},
+        // `arr` is written twice, the controller's arr then its dummyarry; the second stays
+        // and is read into both.
+        {"arr", List{Value("second"), 2}, [this] { return Value(ads().arr); }},
+        {"dummyarry", List{Value("second"), 2}, [this] { return Value(ads().dummyarry); }},
+        {"backArray", List{1}, [this] { return Value(ads().backArray); }},
+        {"puzzlearry", List{Value(true)}, [this] { return Value(ads().puzzlearry); }},
+        {"clueArr", List{Value("")}, [this] { return Value(ads().clueArr); }},
+    };
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = "MArr" + std::to_string(n);
+        rows.push_back({name, myVar(name), [name] { return myVar(name); }});
+    }
+    for (size_t i = 0; i < flags.size(); ++i)
+        rows.push_back({flags[i], i % 2 == 0, [n = flags[i]] { return myVar(n); }});
+    for (const Row& r : rows) ASSERT_EQ(r.got(), r.want) << "set-up of " << r.name;
+
+    run("background");
+
+    // On disk: the save's keys in its order, one entry per key.
+    const Json disk = Json::parse(slurp(file()));
+    std::vector<std::string> keys;
+    for (const auto& [k, v] : disk.items()) keys.push_back(k);
+    EXPECT_EQ(keys, recordKeys());
+    EXPECT_EQ(disk["ans"], 2) << "the item pressed last";
+    EXPECT_TRUE(disk["timeCnt"].is_number_float());
+
+    run("restart");
+    ASSERT_EQ(ads().score, 0);
+    continueGame();
+    EXPECT_EQ(ads().currentFrame(), 6);
+    for (const Row& r : rows)
+        EXPECT_EQ(r.got(), r.want) << r.name << ": " << shown(r.got()) << " vs " << shown(r.want);
+    EXPECT_EQ(clip("tmt.timer_txt")->text, "01:01");
+    EXPECT_TRUE(ads().once) << "the first-entry set-up ran again";
+    EXPECT_TRUE(st().timerActive(ads().gid));
+}
+
+INSTANTIATE_TEST_SUITE_P(TimeLeft, RoundTrip, ::testing::Values(480.5, 480.0));
+
+TEST_F(SaveFixture, ContinueIsOfferedOnlyForASavedGame) {
+    newGame();
+    run("background");
+    const std::string saved = slurp(file());
+    run("restart");
+    toMenu();
+    ASSERT_TRUE(clip("loadbtn")->visible);
+    // The menu saves nothing, by deactivation or key.
+    run("background");
+    run("key Back");
+    run("foreground");
+    EXPECT_EQ(slurp(file()), saved);
+    run("restart");
+    toMenu();
+    EXPECT_TRUE(clip("loadbtn")->visible);
+}
+
+TEST_F(SaveFixture, AGameSavedOnTheEndScreenNeverCountsDownAgain) {
+    newGame();
+    run("goto f3");
+    ads().allremovedfuns();
+    run("goto finalpages");
+    run("background");
+    run("restart");
+    continueGame();
+    EXPECT_TRUE(ads().gameStatus);
+    EXPECT_EQ(ads().currentFrame(), 7);
+    const double left = ads().timeCnt;
+    const int32_t clock = ads().timerunss;
+    wait(5000);
+    EXPECT_EQ(ads().timeCnt, left);
+    EXPECT_EQ(clip("txt1")->text, "");
+    EXPECT_EQ(ads().timerunss, clock + 5) << "the play clock still runs";
+}
+
+TEST_F(SaveFixture, ACloseUpOpenAtTheSaveIsOpenAfterContinue) {
+    newGame();
+    run("goto f1");
+    tap("scene.dor.d2");
+    wait(500);
+    ASSERT_EQ(clip("scene.dor.m2")->currentFrame(), 2);
+    ASSERT_EQ(MyVar.down_num, 1);
+    run("background");
+    run("restart");
+    continueGame();
+    EXPECT_EQ(ads().currentLabel(), "f1");
+    EXPECT_EQ(clip("scene.dor.m2")->currentFrame(), 2);
+    EXPECT_EQ(clip("scene.dor.m2.dc")->scaleX, 1.0f) << "at full size at once";
+    EXPECT_EQ(st().tweenCount(), 0u);
+    EXPECT_TRUE(MyVar.HitClip);
+    EXPECT_EQ(MyVar.TopCount, 2);
+    EXPECT_TRUE(clip("scene.Down_btn")->visible);
+    EXPECT_FALSE(clip("Left_btn")->visible);
+    tap("scene.dor.d1");
+    EXPECT_EQ(clip("scene.dor.m1")->currentFrame(), 1) << "no second close-up opens";
+    tap("scene.Down_btn");
+    wait(500);
+    EXPECT_EQ(clip("scene.dor.m2")->currentFrame(), 1);
+    EXPECT_TRUE(clip("Left_btn")->visible);
+}
+
+TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
+    newGame();
+    run("goto f2");
+    run("give 5");
+    wait(11500);
+    MyVar.open3 = true;
+    run("background");
+    const std::string good = slurp(file());
+
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> spoil;  // empty: cut the file in half
+    };
+    const Case cases[] = {
+        {"not parseable", {}},
+        {"score is text", [](Json& j) { j["score"] = "70"; }},
+        {"a flag is a number", [](Json& j) { j["open3"] = 1; }},
+        {"min is not text", [](Json& j) { j["min"] = 0; }},
+        {"timeCnt is text", [](Json& j) { j["timeCnt"] = "470"; }},
+        {"array is not a list", [](Json& j) { j["array"] = 5; }},
+        {"no lastFrame", [](Json& j) { j.erase("lastFrame"); }},
+        {"lastFrame 3", [](Json& j) { j["lastFrame"] = 3; }},
+        {"lastFrame 15", [](Json& j) { j["lastFrame"] = 15; }},
+        {"lastFrame text", [](Json& j) { j["lastFrame"] = "6"; }},
+        {"item 0", [](Json& j) { j["array"] = Json::array({0}); }},
+        {"item 52", [](Json& j) { j["array"] = Json::array({5, 52}); }},
+        {"item held twice", [](Json& j) { j["array"] = Json::array({5, 5}); }},
+        {"item as text", [](Json& j) { j["array"] = Json::array({"5"}); }},
+        {"hotspot list without placeholder", [](Json& j) { j["MArr3"] = Json::array({1, 2}); }},
+        {"hotspot list with text", [](Json& j) { j["MArr3"] = Json::array({"", 1, "2"}); }},
+        {"hotspot list empty", [](Json& j) { j["MArr3"] = Json::array(); }},
+        {"hotspot list not a list", [](Json& j) { j["MArr9"] = ""; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& p : setAside()) std::filesystem::remove(p);
+        std::string bad = good.substr(0, good.size() / 2);
+        if (c.spoil) {
+            Json j = Json::parse(good);
+            c.spoil(j);
+            bad = j.dump(2);
+        }
+        spit(file(), bad);
+
+        testing::internal::CaptureStderr();
+        run("restart");
+        toMenu();
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_FALSE(clip("loadbtn")->visible);
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_FALSE(std::filesystem::exists(file()));
+        const auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(aside[0].parent_path(), dir);
+        EXPECT_EQ(slurp(aside[0]), bad);
+        EXPECT_EQ(MyVar.so->size(), 0u);
+
+        // The load itself takes all or nothing, whoever calls it.
+        plat::Record rec;
+        std::string why;
+        if (!plat::decodeRecord(bad, rec, why)) continue;
+        for (const auto& [k, v] : rec.entries()) MyVar.so->write(k, v);
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(ads().loadFun());
+        const std::string err2 = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err2.begin(), err2.end(), '\n'), 1) << err2;
+        EXPECT_EQ(MyVar.lastFrame, 0);
+        EXPECT_FALSE(MyVar.open3 || MyVar.ook_taken);
+        EXPECT_TRUE(ads().array.empty());
+        EXPECT_EQ(ads().score, 0);
+        EXPECT_EQ(ads().timeCnt, 0);
+    }
+}
