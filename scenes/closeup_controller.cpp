@@ -51,7 +51,9 @@ void Dor::MoveFun1() {
         d.buttonMode = true;
         d.num = k;
         Clip& m = zoom(*this, k);
-        m.ind = childIndex(m);
+        // An open close-up was brought to the front; its place to go back to is the one
+        // recorded before that.
+        if (m.currentFrame() != 2) m.ind = childIndex(m);
         d.onClick("m_fun1", [this](PointerEvent& e) { m_fun1(e); });
         if (MyVar.TopCount >= 1 && MyVar.TopCount == k) {
             mclip = m.ref();

@@ -117,6 +117,9 @@ void Ads::saveFun() {
     plat::KeyValueStore& so = *MyVar.so;
     const MyVarT& m = MyVar;
     plat::Clip* last = st().resolve(anothermov);
+    // The scene entry may have put lastFrame into a record that has no file yet; start such a
+    // record afresh so the first save is laid out in its own order (a rewrite keeps its place).
+    if (so.size() == 0) so.clear();
     // Sounds, timers and clips are written as empty values: nothing reads them back for use.
     so.write("clueArr", List{Value("")});
     so.write("lastFrame", m.lastFrame);

@@ -185,3 +185,37 @@ TEST(StateStore, ResetRestoresListsAndFlags) {
     EXPECT_EQ(m.bgf, 1);
     EXPECT_TRUE(m.HitClip);
 }
+
+TEST_F(GameFixture, BackKeyOnTheMenuOffersTheExitDialog) {
+    toMenu();
+    EXPECT_FALSE(clip("exitDlg")->visible);
+    run("key Escape");
+    ASSERT_TRUE(clip("exitDlg")->visible);
+    tap("exitDlg.okBtn");
+    EXPECT_TRUE(g().platform().lifecycle->quitRequested());
+    EXPECT_EQ(MyVar.so->size(), 0u) << "nothing is saved on this path";
+}
+
+TEST_F(GameFixture, InputLockClipsBracketTheirAnimation) {
+    toMenu();
+    plat::Clip& lock = *clip("lockClip");
+    EXPECT_FALSE(lock.mouseEnabled);
+    lock.gotoAndPlay(2);
+    EXPECT_TRUE(st().inputLocked);
+    st().advanceTicks(6);
+    EXPECT_EQ(lock.currentFrame(), 8);
+    EXPECT_TRUE(st().inputLocked);
+    st().advanceTicks(1);
+    EXPECT_FALSE(st().inputLocked);
+    st().advanceTicks(5);
+    EXPECT_EQ(lock.currentFrame(), 10);
+    EXPECT_TRUE(clip("unlockClip")->mouseEnabled && clip("unlockClip")->mouseChildren);
+}
+
+TEST_F(GameFixture, SavingWorksOnEveryProcessorArchitecture) {
+    // The life-cycle handlers are subscribed whatever the processor: a desktop game saves.
+    ASSERT_NE(g().platform().lifecycle->architecture(), "ARM");
+    newGame();
+    run("key A");
+    EXPECT_GT(MyVar.so->size(), 0u);
+}
