@@ -24,6 +24,8 @@ int main(int, char**) {
     auto& net = static_cast<plat::DesktopNetwork&>(*g.platform().network);
     life.videoStarted();
     g.start();
+    // The window opens in front, as an app does at launch.
+    life.emitActivate();
 
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();

@@ -257,32 +257,29 @@ void Stage::tick() {
     std::erase_if(tickHandlers_, [&](const TickHandler& h) { return !resolve(h.owner); });
 }
 
-TimerId Stage::delay(double ms, std::function<void()> fn) {
+TimerId Stage::addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn) {
     TimerId id = nextTimer_++;
-    timers_.push_back({id, now_ + std::max<int64_t>(0, toUs(ms)), 0, false, {}, std::move(fn), {},
-                       timerPass_});
+    // A repeating timer waits at least a millisecond, so one pass always ends.
+    int64_t wait = repeat ? std::max<int64_t>(1000, toUs(ms)) : std::max<int64_t>(0, toUs(ms));
+    timers_.push_back({id, now_ + wait, repeat ? wait : 0, owner != nullptr,
+                       owner ? owner->ref() : ClipRef{}, std::move(fn), timerPass_});
     return id;
+}
+
+TimerId Stage::delay(double ms, std::function<void()> fn) {
+    return addTimer(ms, false, nullptr, [f = std::move(fn)](Clip*) { f(); });
 }
 
 TimerId Stage::delay(Clip& owner, double ms, std::function<void(Clip&)> fn) {
-    TimerId id = nextTimer_++;
-    timers_.push_back({id, now_ + std::max<int64_t>(0, toUs(ms)), 0, true, owner.ref(), {},
-                       std::move(fn), timerPass_});
-    return id;
+    return addTimer(ms, false, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
 }
 
 TimerId Stage::every(double ms, std::function<void()> fn) {
-    TimerId id = nextTimer_++;
-    int64_t p = std::max<int64_t>(1000, toUs(ms));
-    timers_.push_back({id, now_ + p, p, false, {}, std::move(fn), {}, timerPass_});
-    return id;
+    return addTimer(ms, true, nullptr, [f = std::move(fn)](Clip*) { f(); });
 }
 
 TimerId Stage::every(Clip& owner, double ms, std::function<void(Clip&)> fn) {
-    TimerId id = nextTimer_++;
-    int64_t p = std::max<int64_t>(1000, toUs(ms));
-    timers_.push_back({id, now_ + p, p, true, owner.ref(), {}, std::move(fn), timerPass_});
-    return id;
+    return addTimer(ms, true, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
 }
 
 void Stage::cancel(TimerId id) {
@@ -309,34 +306,21 @@ void Stage::fireTimers(int64_t t) {
         if (best == timers_.size()) break;
         Timer& tm = timers_[best];
         dirty = true;
-        if (tm.bound) {
-            Clip* owner = resolve(tm.owner);
-            if (!owner) {
-                timers_.erase(timers_.begin() + static_cast<long>(best));
-                continue;
-            }
-            std::function<void(Clip&)> fn;
-            if (tm.period == 0) {
-                fn = std::move(tm.boundFn);
-                timers_.erase(timers_.begin() + static_cast<long>(best));
-            } else {
-                tm.due += tm.period;
-                tm.pass = pass;
-                fn = tm.boundFn;
-            }
-            fn(*owner);
-        } else {
-            std::function<void()> fn;
-            if (tm.period == 0) {
-                fn = std::move(tm.fn);
-                timers_.erase(timers_.begin() + static_cast<long>(best));
-            } else {
-                tm.due += tm.period;
-                tm.pass = pass;
-                fn = tm.fn;
-            }
-            fn();
+        Clip* owner = tm.bound ? resolve(tm.owner) : nullptr;
+        if (tm.bound && !owner) {  // its clip is gone: the work goes with it
+            timers_.erase(timers_.begin() + static_cast<long>(best));
+            continue;
         }
+        std::function<void(Clip*)> fn;
+        if (tm.period == 0) {
+            fn = std::move(tm.fn);
+            timers_.erase(timers_.begin() + static_cast<long>(best));
+        } else {
+            tm.due += tm.period;
+            tm.pass = pass;
+            fn = tm.fn;
+        }
+        fn(owner);
     }
 }
 

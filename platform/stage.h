@@ -127,6 +127,7 @@ private:
     void tick();
     void updateTweens(int64_t t);
     void fireTimers(int64_t t);
+    TimerId addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn);
     int64_t nextTickUs() const;
     bool anythingPlays(const Clip& c) const;
 
@@ -136,9 +137,8 @@ private:
         int64_t period;  // 0 = one-shot
         bool bound;
         ClipRef owner;
-        std::function<void()> fn;
-        std::function<void(Clip&)> boundFn;
-        uint64_t pass;  // the pass it was added in
+        std::function<void(Clip*)> fn;  // gets the owner, or null when unbound
+        uint64_t pass;                  // the pass it was added in
     };
     struct Tween {
         ClipRef clip;

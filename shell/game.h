@@ -8,17 +8,6 @@
 #include "shell/ads.h"
 #include "shell/services.h"
 
-namespace plat {
-class Audio;
-class KeyValueStore;
-class LifecycleHub;
-class NetworkInfo;
-class Browser;
-class AdClient;
-class VideoAdClient;
-class RatingComponent;
-}  // namespace plat
-
 namespace game {
 
 // The services a game runs on, owned together.
