@@ -46,9 +46,21 @@ const ClipDef& Library::get(const std::string& name) const {
 Clip& Clip::root() const { return stage_->root(); }
 
 Clip* Clip::findChild(const std::string& n) const {
-    for (const auto& c : children_)
-        if (c->name_ == n) return c.get();
-    return nullptr;
+    auto it = byName_.find(n);
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+void Clip::indexName(Clip& c) { byName_.try_emplace(c.name_, &c); }
+
+void Clip::unindexName(Clip& c) {
+    auto it = byName_.find(c.name_);
+    if (it == byName_.end() || it->second != &c) return;
+    byName_.erase(it);
+    for (const auto& o : children_)  // another child of the same name takes over
+        if (o.get() != &c && o->name_ == c.name_) {
+            byName_[c.name_] = o.get();
+            break;
+        }
 }
 
 Clip& Clip::ch(const std::string& n) {
@@ -85,6 +97,7 @@ Clip& Clip::addChild(const std::string& defName, const std::string& instanceName
     c->placementIndex_ = -1;
     Clip& ref = *c;
     children_.push_back(std::move(c));
+    indexName(ref);
     stage_->dirty = true;
     stage_->runInit(ref);
     return ref;
@@ -95,6 +108,7 @@ void Clip::removeChild(Clip& c) {
     if (i < 0) return;
     auto p = std::move(children_[i]);
     children_.erase(children_.begin() + i);
+    unindexName(*p);
     stage_->discard(std::move(p));
 }
 
@@ -155,6 +169,7 @@ void Clip::syncChildren(int /*oldFrame*/, int newFrame) {
             if (newFrame < p.from || newFrame > p.to) {
                 auto gone = std::move(children_[i]);
                 children_.erase(children_.begin() + static_cast<long>(i));
+                unindexName(*gone);
                 stage_->discard(std::move(gone));
                 continue;
             }
@@ -186,7 +201,9 @@ void Clip::insertPlaced(std::unique_ptr<Clip> c) {
     auto pos = std::find_if(children_.begin(), children_.end(), [&](const auto& o) {
         return o->placementIndex_ < 0 || o->placementIndex_ > c->placementIndex_;
     });
+    Clip& ref = *c;
     children_.insert(pos, std::move(c));
+    indexName(ref);
 }
 
 Affine Clip::localMatrix() const {

@@ -180,7 +180,10 @@ private:
     bool needsInit_ = false;
     bool isNull_ = false;
     int placementIndex_ = -1;  // -1: added by code
-    std::vector<std::unique_ptr<Clip>> children_;
+    void indexName(Clip& c);
+    void unindexName(Clip& c);
+    std::vector<std::unique_ptr<Clip>> children_;  // stacking order, bottom first
+    std::unordered_map<std::string, Clip*> byName_;  // first child of each name
     std::vector<std::pair<std::string, Handler>> press_, click_;
 };
 
