@@ -13,9 +13,9 @@ inline constexpr float kItemAwayX = 200;
 
 struct ItemRow {
     int number;
-    std::string_view name;     // what `ntxt` shows
-    std::string_view glyph;    // two letters drawn on the picture
-    int shape;                 // picture family, see itemArt
+    std::string_view name;   // what `ntxt` shows
+    std::string_view glyph;  // two letters drawn on the picture
+    int shape;               // picture family, see itemArt
     plat::Color color;
 };
 

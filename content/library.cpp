@@ -100,6 +100,20 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
     }
     scene.scripts[1] = [](plat::Clip& c) { sceneContainerFrame1(c); };
 
+    // Spot names go on a small plate: drawn straight on a spot they cross its stripe or
+    // its panels and cannot be read.
+    auto labelled = [](plat::Art a, float k) {
+        auto t = a.begin();
+        while (t != a.end() && t->kind != plat::ShapeKind::Text) ++t;
+        if (t == a.end()) return a;
+        const float textW = static_cast<float>(t->text.size()) * t->size * 0.6f;
+        const float pw = std::min(t->w - 8 * k, textW + 12 * k);
+        const plat::Shape plate =
+            rect(t->x + (t->w - pw) / 2, t->y - 2 * k, pw, t->size * 1.25f + 4 * k,
+                 Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1);
+        a.insert(t, plate);
+        return a;
+    };
     const ControllerRow* row = &sc.controller;
     ClipDef& dor = add(lib, "Dor_" + key, 1);
     dor.make = [row]() { return std::make_unique<Dor>(*row); };
@@ -117,13 +131,14 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
         big.x = 0;
         big.y = 0;
-        for (auto& sh : spotArt(big, sc.wall, sc2, -s.w * sc2 / 2, -s.h * sc2 / 2 + 20)) closeup.push_back(sh);
+        const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
+        for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2)) closeup.push_back(sh);
         add(lib, "Dc_" + key + "_" + n, 1, closeup);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
-        zoom.art.push_back({1, 1, spotArt(s, sc.wall)});
-        zoom.art.push_back({3, 3, spotArt(s, shade(sc.wall, 0.8f))});
+        zoom.art.push_back({1, 1, labelled(spotArt(s, sc.wall), 1)});
+        zoom.art.push_back({3, 3, labelled(spotArt(s, shade(sc.wall, 0.8f)), 1)});
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
@@ -141,7 +156,8 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
     for (int k = 1; k <= sc.controller.pairs; ++k)
         dor.placements.push_back(place("d" + std::to_string(k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
     scene.placements.push_back(place("dor", "Dor_" + key, 1, 1));
-    scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 310, 426));
+    // Beside the scene title, under the close-up's right edge.
+    scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 560, 424));
 }
 
 void buildInventory(Library& lib) {
@@ -168,10 +184,19 @@ void buildInventory(Library& lib) {
 
     add(lib, "PageUp", 1, button(68, 44, "\u25b2", kButton, 22));
     add(lib, "PageDown", 1, button(68, 44, "\u25bc", kButton, 22));
-    ClipDef& pannals = add(lib, "Pannals", 1,
-                           {rect(0, 0, 76, 480, Color{28, 26, 34, 235}), rect(0, 54, 76, 384, Color{20, 18, 26, 255})});
-    pannals.mask = plat::Bounds{0, 56, 76, 436, false};
+    const Color barColor{28, 26, 34, 255};
+    ClipDef& pannals =
+        add(lib, "Pannals", 1,
+            {rect(0, 0, 76, 480, barColor), rect(0, 54, 76, 384, Color{20, 18, 26, 255})});
+    // The mask clips the panel's own children, page buttons included, so it spans the whole
+    // panel; the two bars hide (and take the touches of) the pages above and below the
+    // visible one, under the page buttons.
+    pannals.mask = plat::Bounds{0, 0, 76, 480, false};
+    add(lib, "PanelBarTop", 1, {rect(0, 0, 76, 56, barColor)});
+    add(lib, "PanelBarBottom", 1, {rect(0, 0, 76, 44, barColor)});
     pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 0));
+    pannals.placements.push_back(place("barTop", "PanelBarTop", 1, 1, 0, 0));
+    pannals.placements.push_back(place("barBottom", "PanelBarBottom", 1, 1, 0, 436));
     pannals.placements.push_back(place("mov_dwn", "PageUp", 1, 1, 4, 6));
     pannals.placements.push_back(place("mov_up1", "PageDown", 1, 1, 4, 438));
     pannals.scripts[1] = [](plat::Clip& c) { pannalsFrame1(c); };

@@ -10,8 +10,12 @@ using plat::PointerEvent;
 using plat::Prop;
 
 namespace {
-Clip& hotspot(Dor& d, int k) { return d.ch("d" + std::to_string(k)); }
-Clip& zoom(Dor& d, int k) { return d.ch("m" + std::to_string(k)); }
+Clip& hotspot(Dor& d, int k) {
+    return d.ch("d" + std::to_string(k));
+}
+Clip& zoom(Dor& d, int k) {
+    return d.ch("m" + std::to_string(k));
+}
 // dc -> zoom clip -> controller.
 Dor* controllerOf(Clip& dc) {
     Clip* m = dc.parent();
@@ -19,9 +23,15 @@ Dor* controllerOf(Clip& dc) {
 }
 }  // namespace
 
-plat::List& Dor::list() { return MyVar.marr(row_.list); }
-int Dor::pairs() const { return row_.pairs; }
-Clip& Dor::backButton() { return parent() ? parent()->ch("Down_btn") : stage().nullClip(); }
+plat::List& Dor::list() {
+    return MyVar.marr(row_.list);
+}
+int Dor::pairs() const {
+    return row_.pairs;
+}
+Clip& Dor::backButton() {
+    return parent() ? parent()->ch("Down_btn") : stage().nullClip();
+}
 
 void Dor::showArrows(bool on) {
     root().ch("Left_btn").visible = on;
@@ -162,10 +172,9 @@ void Dor::dFun22() {
     }
     Clip& dc = m->ch("dc");
     const float a = row_.scaleOnly ? 0.0f : 0.1f, s = row_.scaleOnly ? 0.0f : 0.2f;
-    stage().tween(dc, 0.3, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}},
-                  [](Clip& c) {
-                      if (Dor* d = controllerOf(c)) d->dFun33(c);
-                  });
+    stage().tween(dc, 0.3, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}}, [](Clip& c) {
+        if (Dor* d = controllerOf(c)) d->dFun33(c);
+    });
 }
 
 void Dor::dFun33(Clip& dc) {

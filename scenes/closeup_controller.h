@@ -9,7 +9,7 @@ namespace game {
 struct ControllerRow;
 
 class Dor : public plat::Clip {
-public:
+  public:
     explicit Dor(const ControllerRow& row) : row_(row) {}
 
     plat::ClipRef mclip;  // zoom clip of the open or last opened close-up
@@ -31,7 +31,7 @@ public:
     int pairs() const;
     const ControllerRow& row() const { return row_; }
 
-private:
+  private:
     plat::Clip& backButton();
     void showArrows(bool on);
     const ControllerRow& row_;

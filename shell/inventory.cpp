@@ -11,9 +11,15 @@ using plat::Clip;
 using plat::PointerEvent;
 using plat::Prop;
 
-Clip& Ads::content() { return ch("pannals").ch("content"); }
-Clip& Ads::item(int32_t n) { return content().ch("md" + std::to_string(n)); }
-Clip& Ads::slot(int32_t k) { return content().ch("nn" + std::to_string(k)); }
+Clip& Ads::content() {
+    return ch("pannals").ch("content");
+}
+Clip& Ads::item(int32_t n) {
+    return content().ch("md" + std::to_string(n));
+}
+Clip& Ads::slot(int32_t k) {
+    return content().ch("nn" + std::to_string(k));
+}
 
 void Ads::inventrys() {
     for (int n = 1; n <= total; ++n) {
@@ -191,7 +197,9 @@ void pannalsFrame1(Clip& p) {
     });
 }
 
-void panelFrame1(Clip& p) { p.stop(); }
+void panelFrame1(Clip& p) {
+    p.stop();
+}
 
 void panelCloseFrame1(Clip& b) {
     b.buttonMode = true;

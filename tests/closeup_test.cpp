@@ -288,8 +288,8 @@ TEST_F(CloseupFixture, MainHotspot2KeepsInputOffWhileTheRopeClueIsPending) {
         bool rope, solved, locked;
     };
     const Case cases[] = {
-        {"main", 2, true, false, true},  {"main", 2, false, false, false},
-        {"main", 2, true, true, false},  {"main", 1, true, false, false},
+        {"main", 2, true, false, true}, {"main", 2, false, false, false},
+        {"main", 2, true, true, false}, {"main", 1, true, false, false},
         {"f1", 2, true, false, false},
     };
     newGame();
