@@ -102,7 +102,9 @@ void Ads::mutefun(PointerEvent&) {
                [](Clip& c) { ads(c).mutTween(); });
 }
 
-void Ads::mutTween() { EnabledFunc(); }
+void Ads::mutTween() {
+    EnabledFunc();
+}
 
 void Ads::closeSettings() {
     Clip& panel = ch("mute_bg");
@@ -137,7 +139,9 @@ void Ads::menuTween() {
     st().tween(ch("menubg"), 0.5, {{Prop::Y, -590}}, [](Clip& c) { ads(c).menuEnd(); });
 }
 
-void Ads::menuEnd() { EnabledFunc(); }
+void Ads::menuEnd() {
+    EnabledFunc();
+}
 
 // ---- clips of the settings ----
 
@@ -153,7 +157,8 @@ void wireSwitches(Clip& holder, bool ownMusicSwitch) {
     bg.onClick("music", [ownMusicSwitch](PointerEvent& e) {
         ads(*e.currentTarget).toggleMusic(*e.currentTarget, ownMusicSwitch);
     });
-    ef.onClick("effects", [](PointerEvent& e) { ads(*e.currentTarget).toggleEffects(*e.currentTarget); });
+    ef.onClick("effects",
+               [](PointerEvent& e) { ads(*e.currentTarget).toggleEffects(*e.currentTarget); });
 }
 }  // namespace
 
@@ -163,6 +168,8 @@ void settingsFrame1(Clip& panel) {
     Clip& cls = panel.ch("cls");
     cls.buttonMode = true;
     cls.onClick("cls", [](PointerEvent& e) { ads(*e.currentTarget).closeSettings(); });
+    panel.ch("rateBtn").onPress("rateFun",
+                                [](PointerEvent& e) { ads(*e.currentTarget).rateFun(e); });
 }
 
 void switchPairFrame1(Clip& holder) {
@@ -177,6 +184,8 @@ void pauseFrame1(Clip& panel) {
     close.onClick("menuTween", [](PointerEvent& e) { ads(*e.currentTarget).menuTween(); });
 }
 
-void toggleFrame(Clip& c) { c.stop(); }
+void toggleFrame(Clip& c) {
+    c.stop();
+}
 
 }  // namespace game

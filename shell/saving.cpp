@@ -8,9 +8,9 @@
 
 namespace game {
 
+using plat::Clip;
 using plat::List;
 using plat::Value;
-using plat::Clip;
 
 namespace {
 
@@ -34,18 +34,18 @@ struct KeyCheck {
 // Every key the load reads, with what it must hold to be read back.
 std::vector<KeyCheck> recordChecks() {
     std::vector<KeyCheck> c{
-        {"clueArr", Kind::List},     {"lastFrame", Kind::Int},    {"timeCnt", Kind::Number},
-        {"gameStatus", Kind::Bool},  {"bgSndObj", Kind::Any},     {"gid", Kind::Any},
-        {"cleartimer", Kind::Any},   {"backArray", Kind::List},   {kClipKeyA, Kind::Any},
-        {kClipKeyB, Kind::Any},      {"min", Kind::Text},         {"sec", Kind::Text},
-        {"ksk", Kind::Int},          {"objectTaken", Kind::Int},  {"timerunss", Kind::Int},
-        {"subSoundObj", Kind::Any},  {"score", Kind::Int},        {"anothermov", Kind::Any},
-        {"ans", Kind::Int},          {"pFrame", Kind::Any},       {"gesec", Kind::Int},
-        {"puzzlearry", Kind::List},  {"arr", Kind::List},         {"sub", Kind::Int},
-        {"mm", Kind::Int},           {"array", Kind::Items},      {"TopCount", Kind::Int},
-        {"ZoomCount", Kind::Text},   {"NCount", Kind::Int},       {"cnt", Kind::Int},
-        {"ClueCount", Kind::Int},    {"menu_clicked", Kind::Bool}, {"HitClip", Kind::Bool},
-        {"EntClip", Kind::Bool},     {"down_num", Kind::Int},     {"ZoomClip", Kind::Any},
+        {"clueArr", Kind::List},    {"lastFrame", Kind::Int},     {"timeCnt", Kind::Number},
+        {"gameStatus", Kind::Bool}, {"bgSndObj", Kind::Any},      {"gid", Kind::Any},
+        {"cleartimer", Kind::Any},  {"backArray", Kind::List},    {kClipKeyA, Kind::Any},
+        {kClipKeyB, Kind::Any},     {"min", Kind::Text},          {"sec", Kind::Text},
+        {"ksk", Kind::Int},         {"objectTaken", Kind::Int},   {"timerunss", Kind::Int},
+        {"subSoundObj", Kind::Any}, {"score", Kind::Int},         {"anothermov", Kind::Any},
+        {"ans", Kind::Int},         {"pFrame", Kind::Any},        {"gesec", Kind::Int},
+        {"puzzlearry", Kind::List}, {"arr", Kind::List},          {"sub", Kind::Int},
+        {"mm", Kind::Int},          {"array", Kind::Items},       {"TopCount", Kind::Int},
+        {"ZoomCount", Kind::Text},  {"NCount", Kind::Int},        {"cnt", Kind::Int},
+        {"ClueCount", Kind::Int},   {"menu_clicked", Kind::Bool}, {"HitClip", Kind::Bool},
+        {"EntClip", Kind::Bool},    {"down_num", Kind::Int},      {"ZoomClip", Kind::Any},
         {"once", Kind::Bool},
     };
     for (int n = 1; n <= 10; ++n) c.push_back({"MArr" + std::to_string(n), Kind::Hotspots});
@@ -57,26 +57,40 @@ std::vector<KeyCheck> recordChecks() {
 
 const char* kindName(Kind k) {
     switch (k) {
-        case Kind::Int: return "a whole number";
-        case Kind::Number: return "a number";
-        case Kind::Bool: return "true or false";
-        case Kind::Text: return "a text";
-        case Kind::List: return "a list";
-        case Kind::Items: return "a list of item numbers 1 to 51, each held once";
-        case Kind::Hotspots: return "a hotspot list (\"\" then numbers)";
-        case Kind::Any: return "anything";
+        case Kind::Int:
+            return "a whole number";
+        case Kind::Number:
+            return "a number";
+        case Kind::Bool:
+            return "true or false";
+        case Kind::Text:
+            return "a text";
+        case Kind::List:
+            return "a list";
+        case Kind::Items:
+            return "a list of item numbers 1 to 51, each held once";
+        case Kind::Hotspots:
+            return "a hotspot list (\"\" then numbers)";
+        case Kind::Any:
+            return "anything";
     }
     return "?";
 }
 
 bool fits(const Value& v, Kind k) {
     switch (k) {
-        case Kind::Int: return v.isInt();
-        case Kind::Number: return v.isNumber() || v.isInt();
-        case Kind::Bool: return v.isBool();
-        case Kind::Text: return v.isText() || v.isNone();
-        case Kind::List: return v.isList();
-        case Kind::Any: return true;
+        case Kind::Int:
+            return v.isInt();
+        case Kind::Number:
+            return v.isNumber() || v.isInt();
+        case Kind::Bool:
+            return v.isBool();
+        case Kind::Text:
+            return v.isText();
+        case Kind::List:
+            return v.isList();
+        case Kind::Any:
+            return true;
         case Kind::Items: {
             if (!v.isList()) return false;
             std::set<int32_t> seen;
@@ -240,7 +254,9 @@ void Ads::handleDeactivate() {
     if (once) saveFun();
 }
 
-void Ads::handleKeys(const std::string&) { saveFun(); }
+void Ads::handleKeys(const std::string&) {
+    saveFun();
+}
 
 void Ads::onResume() {
     Clip& nmc = ch("nMc");

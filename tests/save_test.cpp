@@ -46,12 +46,12 @@ List ints(const std::vector<int32_t>& v) {
 // its first place.
 std::vector<std::string> recordKeys() {
     std::vector<std::string> k{
-        "clueArr",   "lastFrame",    "timeCnt",  "gameStatus", "bgSndObj",   "gid",
-        "cleartimer", "backArray",   "objClip",  "hitClip2",   "min",        "sec",
-        "ksk",       "objectTaken",  "timerunss", "subSoundObj", "score",    "anothermov",
-        "ans",       "pFrame",       "gesec",    "puzzlearry", "arr",        "sub",
-        "mm",        "array",        "TopCount", "ZoomCount",  "NCount",     "cnt",
-        "ClueCount", "menu_clicked", "HitClip",  "EntClip",    "down_num",   "ZoomClip"};
+        "clueArr",    "lastFrame",    "timeCnt",   "gameStatus",  "bgSndObj", "gid",
+        "cleartimer", "backArray",    "objClip",   "hitClip2",    "min",      "sec",
+        "ksk",        "objectTaken",  "timerunss", "subSoundObj", "score",    "anothermov",
+        "ans",        "pFrame",       "gesec",     "puzzlearry",  "arr",      "sub",
+        "mm",         "array",        "TopCount",  "ZoomCount",   "NCount",   "cnt",
+        "ClueCount",  "menu_clicked", "HitClip",   "EntClip",     "down_num", "ZoomClip"};
     for (int n = 1; n <= 10; ++n) k.push_back("MArr" + std::to_string(n));
     for (int n = 1; n <= 14; ++n) k.push_back("puzzlesolved" + std::to_string(n));
     for (int n = 1; n <= 26; ++n) k.push_back("open" + std::to_string(n));
@@ -196,7 +196,8 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     continueGame();
     EXPECT_EQ(ads().currentFrame(), 6);
     for (const Row& r : rows)
-        EXPECT_TRUE(r.got() == r.want) << r.name << ": " << shown(r.got()) << " for " << shown(r.want);
+        EXPECT_TRUE(r.got() == r.want)
+            << r.name << ": " << shown(r.got()) << " for " << shown(r.want);
     EXPECT_EQ(clip("tmt.timer_txt")->text, "01:01");
     EXPECT_TRUE(ads().once) << "the first-entry set-up ran again";
     EXPECT_TRUE(st().timerActive(ads().gid));
@@ -283,6 +284,7 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
         {"score is text", [](Json& j) { j["score"] = "70"; }},
         {"a flag is a number", [](Json& j) { j["open3"] = 1; }},
         {"min is not text", [](Json& j) { j["min"] = 0; }},
+        {"sec is null", [](Json& j) { j["sec"] = nullptr; }},
         {"timeCnt is text", [](Json& j) { j["timeCnt"] = "470"; }},
         {"array is not a list", [](Json& j) { j["array"] = 5; }},
         {"no lastFrame", [](Json& j) { j.erase("lastFrame"); }},
@@ -290,11 +292,23 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
         {"lastFrame 15", [](Json& j) { j["lastFrame"] = 15; }},
         {"lastFrame text", [](Json& j) { j["lastFrame"] = "6"; }},
         {"item 0", [](Json& j) { j["array"] = Json::array({0}); }},
-        {"item 52", [](Json& j) { j["array"] = Json::array({5, 52}); }},
-        {"item held twice", [](Json& j) { j["array"] = Json::array({5, 5}); }},
+        {"item 52",
+         [](Json& j) {
+             j["array"] = Json::array({5, 52});
+         }},
+        {"item held twice",
+         [](Json& j) {
+             j["array"] = Json::array({5, 5});
+         }},
         {"item as text", [](Json& j) { j["array"] = Json::array({"5"}); }},
-        {"hotspot list without placeholder", [](Json& j) { j["MArr3"] = Json::array({1, 2}); }},
-        {"hotspot list with text", [](Json& j) { j["MArr3"] = Json::array({"", 1, "2"}); }},
+        {"hotspot list without placeholder",
+         [](Json& j) {
+             j["MArr3"] = Json::array({1, 2});
+         }},
+        {"hotspot list with text",
+         [](Json& j) {
+             j["MArr3"] = Json::array({"", 1, "2"});
+         }},
         {"hotspot list empty", [](Json& j) { j["MArr3"] = Json::array(); }},
         {"hotspot list not a list", [](Json& j) { j["MArr9"] = ""; }},
     };
