@@ -23,8 +23,8 @@ inline Shape rect(float x, float y, float w, float h, Color fill, Color stroke =
     return s;
 }
 
-inline Shape ellipse(float cx, float cy, float rx, float ry, Color fill, Color stroke = {0, 0, 0, 0},
-                     float strokeW = 0) {
+inline Shape ellipse(float cx, float cy, float rx, float ry, Color fill,
+                     Color stroke = {0, 0, 0, 0}, float strokeW = 0) {
     Shape s = rect(cx, cy, rx, ry, fill, stroke, strokeW);
     s.kind = plat::ShapeKind::Ellipse;
     return s;

@@ -68,7 +68,8 @@ plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, f
         case 2:
             a.push_back(rect(x, y, w, h, body, edge, 3));
             a.push_back(rect(x + w * 0.15f, y + h * 0.1f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
-            a.push_back(rect(x + w * 0.15f, y + h * 0.55f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
+            a.push_back(
+                rect(x + w * 0.15f, y + h * 0.55f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
             break;
         case 3:
             a.push_back(rect(x, y, w, h, Color{190, 160, 90, 255}, edge, 3));
@@ -144,17 +145,21 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
 
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
-        hot.art.push_back({1, 1, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
-                                       Color{255, 230, 120, 200}, 2),
-                                  ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
+        hot.art.push_back({1,
+                           1,
+                           {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
+                                 Color{255, 230, 120, 200}, 2),
+                            ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
         hot.art.push_back({2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
         hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };
         hot.scripts[2] = [](plat::Clip& c) { hotspotFrame(c, 2); };
     }
     for (int k = 1; k <= sc.controller.pairs; ++k)
-        dor.placements.push_back(place("m" + std::to_string(k), "Zoom_" + key + "_" + std::to_string(k), 1, 1));
+        dor.placements.push_back(
+            place("m" + std::to_string(k), "Zoom_" + key + "_" + std::to_string(k), 1, 1));
     for (int k = 1; k <= sc.controller.pairs; ++k)
-        dor.placements.push_back(place("d" + std::to_string(k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
+        dor.placements.push_back(
+            place("d" + std::to_string(k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
     scene.placements.push_back(place("dor", "Dor_" + key, 1, 1));
     // Beside the scene title, under the close-up's right edge.
     scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 560, 424));
@@ -170,7 +175,8 @@ void buildInventory(Library& lib) {
         d.art.push_back({2, 2, selected});
     }
     ClipDef& slot = add(lib, "Slot", 2);
-    slot.art.push_back({1, 1, {rect(-29, -29, 58, 58, Color{40, 36, 48, 255}, Color{110, 100, 130, 255}, 2)}});
+    slot.art.push_back(
+        {1, 1, {rect(-29, -29, 58, 58, Color{40, 36, 48, 255}, Color{110, 100, 130, 255}, 2)}});
     slot.art.push_back({2, 2, {rect(-29, -29, 58, 58, Color{120, 100, 40, 255}, kGold, 3)}});
 
     ClipDef& content = add(lib, "InvContent", 1);
@@ -180,7 +186,8 @@ void buildInventory(Library& lib) {
         content.placements.push_back(place("nn" + std::to_string(k), "Slot", 1, 1, 34, y));
     }
     for (int n = 1; n <= 51; ++n)
-        content.placements.push_back(place("md" + std::to_string(n), "Item_" + std::to_string(n), 1, 1, kItemAwayX, 0));
+        content.placements.push_back(
+            place("md" + std::to_string(n), "Item_" + std::to_string(n), 1, 1, kItemAwayX, 0));
 
     add(lib, "PageUp", 1, button(68, 44, "\u25b2", kButton, 22));
     add(lib, "PageDown", 1, button(68, 44, "\u25bc", kButton, 22));
@@ -205,7 +212,10 @@ void buildInventory(Library& lib) {
     ClipDef& ntxt = add(lib, "ItemName", 52);
     ntxt.labels["end"] = 52;
     for (int n = 1; n <= 51; ++n)
-        ntxt.art.push_back({n, n, {text(0, 0, 340, std::string(itemRow(n).name), 20, kGold, plat::TextAlign::Center, true)}});
+        ntxt.art.push_back({n,
+                            n,
+                            {text(0, 0, 340, std::string(itemRow(n).name), 20, kGold,
+                                  plat::TextAlign::Center, true)}});
 
     // Examine view.
     addButton(lib, "ViewClose", 120, 44, "Close");
@@ -268,11 +278,13 @@ void buildPanels(Library& lib) {
     cls.art.push_back({2, 2, button(140, 48, "Close", shade(kButton, 0.7f))});
     addButton(lib, "RateBtn", 140, 48, "Rate us");
 
-    ClipDef& settings = add(lib, "Settings", 1,
-                            {rect(0, 0, 800, 480, kDim), rect(200, 70, 400, 340, Color{36, 40, 60, 250}, kButtonEdge, 3),
-                             text(200, 84, 400, "Settings", 28, kWhite, plat::TextAlign::Center, true),
-                             text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
-                             text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)});
+    ClipDef& settings =
+        add(lib, "Settings", 1,
+            {rect(0, 0, 800, 480, kDim),
+             rect(200, 70, 400, 340, Color{36, 40, 60, 250}, kButtonEdge, 3),
+             text(200, 84, 400, "Settings", 28, kWhite, plat::TextAlign::Center, true),
+             text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
+             text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)});
     settings.placements.push_back(place("bg_snd", "Toggle", 1, 1, 430, 150));
     settings.placements.push_back(place("e_snd", "Toggle", 1, 1, 430, 220));
     settings.placements.push_back(place("cls", "ClsBtn", 1, 1, 230, 330));
@@ -300,11 +312,14 @@ void buildShell(Library& lib) {
     ClipDef& splash = add(lib, "Splash", 250);
     for (int i = 0; i < 10; ++i) {
         int from = i == 0 ? 1 : i * 25, to = i == 9 ? 250 : (i + 1) * 25 - 1;
-        splash.art.push_back({from, to, {rect(0, 0, 800, 480, Color{24, 30, 48, 255}),
-                                         text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
-                                         text(0, 220, 800, "a point-and-click escape", 22, kWhite),
-                                         rect(250, 320, 300, 16, Color{60, 60, 80, 255}),
-                                         rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
+        splash.art.push_back(
+            {from,
+             to,
+             {rect(0, 0, 800, 480, Color{24, 30, 48, 255}),
+              text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
+              text(0, 220, 800, "a point-and-click escape", 22, kWhite),
+              rect(250, 320, 300, 16, Color{60, 60, 80, 255}),
+              rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
     }
     splash.scripts[1] = [](plat::Clip& c) { splashFrame1(c); };
     splash.scripts[250] = [](plat::Clip& c) { splashLastFrame(c); };
@@ -313,7 +328,8 @@ void buildShell(Library& lib) {
     ClipDef& fade = add(lib, "BlackFade", 11);
     fade.art.push_back({1, 1, {rect(0, 0, 800, 480, kBlack)}});
     for (int f = 2; f <= 4; ++f)
-        fade.art.push_back({f, f, {rect(0, 0, 800, 480, Color{0, 0, 0, static_cast<uint8_t>(64 * (f - 1))})}});
+        fade.art.push_back(
+            {f, f, {rect(0, 0, 800, 480, Color{0, 0, 0, static_cast<uint8_t>(64 * (f - 1))})}});
     fade.art.push_back({5, 11, {rect(0, 0, 800, 480, kBlack)}});
     for (int f : {1, 2, 5, 10, 11}) fade.scripts[f] = [f](plat::Clip& c) { blackTweenFrame(c, f); };
     add(lib, "Cover", 1, {rect(0, 0, 800, 480, kBlack)});
@@ -328,9 +344,11 @@ void buildShell(Library& lib) {
     addButton(lib, "NextBtn", 200, 56, "Next", Color{60, 130, 80, 255}, 24);
     addButton(lib, "AgainBtn", 240, 60, "Play again", Color{60, 130, 80, 255}, 26);
     addButton(lib, "OkBtn", 120, 48, "OK");
-    ClipDef& exitDlg = add(lib, "ExitDialog", 1,
-                           {rect(0, 0, 800, 480, kDim), rect(230, 150, 340, 180, Color{36, 40, 60, 250}, kButtonEdge, 3),
-                            text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& exitDlg =
+        add(lib, "ExitDialog", 1,
+            {rect(0, 0, 800, 480, kDim),
+             rect(230, 150, 340, 180, Color{36, 40, 60, 250}, kButtonEdge, 3),
+             text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)});
     exitDlg.placements.push_back(place("okBtn", "OkBtn", 1, 1, 340, 250));
     exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
 
@@ -351,10 +369,12 @@ void buildShell(Library& lib) {
     addTextField(lib, "StatusText", 120, 12, Color{160, 160, 170, 255}, plat::TextAlign::Left);
 
     add(lib, "HintOffer", 1,
-        {rect(0, 0, 800, 480, kDim), rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
+        {rect(0, 0, 800, 480, kDim),
+         rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
          text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true)});
     add(lib, "Offline", 1,
-        {rect(0, 0, 800, 480, Color{0, 0, 0, 200}), rect(200, 150, 400, 180, Color{90, 40, 40, 250}, kButtonEdge, 3),
+        {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
+         rect(200, 150, 400, 180, Color{90, 40, 40, 250}, kButtonEdge, 3),
          text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
          text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)});
 
@@ -363,9 +383,10 @@ void buildShell(Library& lib) {
     holder.labels = {{"adv", 2}, {"ends", 3}};
     for (int f : {1, 2, 3}) holder.scripts[f] = [f](plat::Clip& c) { adHolderFrame(c, f); };
     holder.placements.push_back(place("ins", "AdBreak", 2, 2));
-    ClipDef& brk = add(lib, "AdBreak", 122,
-                       {rect(0, 0, 800, 480, Color{10, 10, 16, 240}),
-                        text(0, 200, 800, "Advertising break", 30, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& brk =
+        add(lib, "AdBreak", 122,
+            {rect(0, 0, 800, 480, Color{10, 10, 16, 240}),
+             text(0, 200, 800, "Advertising break", 30, kWhite, plat::TextAlign::Center, true)});
     brk.scripts.erase(1);  // it plays from its frame 1
     brk.scripts[122] = [](plat::Clip& c) { adBreakLastFrame(c); };
 }
@@ -383,20 +404,28 @@ void buildRoot(Library& lib, Services& sv) {
         return a;
     };
 
-    root.art.push_back({2, 2, {rect(0, 0, 800, 480, Color{30, 36, 58, 255}),
-                               text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
-                               text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)}});
-    root.art.push_back({3, 3, {rect(0, 0, 800, 480, Color{30, 44, 50, 255}),
-                               text(0, 40, 800, "How to play", 34, kGold, plat::TextAlign::Center, true),
-                               text(100, 110, 600, "Tap the marked spots in each room to look closer.", 20, kWhite),
-                               text(100, 150, 600, "Tap items to pick them up; they fly into the panel.", 20, kWhite),
-                               text(100, 190, 600, "Tap an item in the panel to select it, then tap", 20, kWhite),
-                               text(100, 220, 600, "where you want to use it.", 20, kWhite),
-                               text(100, 260, 600, "Walk between rooms with the arrows at the sides.", 20, kWhite),
-                               text(100, 300, 600, "Solve every lock and escape!", 20, kWhite)}});
-    root.art.push_back({15, 15, {rect(0, 0, 800, 480, Color{28, 50, 36, 255}),
-                                 text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
-                                 text(0, 170, 800, "Your score", 22, kWhite)}});
+    root.art.push_back(
+        {2,
+         2,
+         {rect(0, 0, 800, 480, Color{30, 36, 58, 255}),
+          text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
+          text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)}});
+    root.art.push_back(
+        {3,
+         3,
+         {rect(0, 0, 800, 480, Color{30, 44, 50, 255}),
+          text(0, 40, 800, "How to play", 34, kGold, plat::TextAlign::Center, true),
+          text(100, 110, 600, "Tap the marked spots in each room to look closer.", 20, kWhite),
+          text(100, 150, 600, "Tap items to pick them up; they fly into the panel.", 20, kWhite),
+          text(100, 190, 600, "Tap an item in the panel to select it, then tap", 20, kWhite),
+          text(100, 220, 600, "where you want to use it.", 20, kWhite),
+          text(100, 260, 600, "Walk between rooms with the arrows at the sides.", 20, kWhite),
+          text(100, 300, 600, "Solve every lock and escape!", 20, kWhite)}});
+    root.art.push_back({15,
+                        15,
+                        {rect(0, 0, 800, 480, Color{28, 50, 36, 255}),
+                         text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
+                         text(0, 170, 800, "Your score", 22, kWhite)}});
 
     root.scripts[1] = [](plat::Clip& c) { static_cast<Ads&>(c).frame1(); };
     root.scripts[2] = [](plat::Clip& c) { static_cast<Ads&>(c).frame2(); };

@@ -8,7 +8,7 @@ namespace game {
 struct SceneLink {
     int frame;
     std::string_view label;
-    std::string_view left;   // "" = not set
+    std::string_view left;  // "" = not set
     std::string_view right;
 };
 

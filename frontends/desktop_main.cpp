@@ -7,14 +7,15 @@
 #include <cstdio>
 #include <limits>
 
+#include "content/library.h"
 #include "platform/lifecycle.h"
 #include "platform/network.h"
 #include "platform/sdl_window.h"
-#include "content/library.h"
 #include "shell/game.h"
 
 int main(int, char**) {
-    auto window = plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth, game::kStageHeight);
+    auto window =
+        plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth, game::kStageHeight);
     if (!window) {
         std::fprintf(stderr, "escape: cannot open a window: %s\n", SDL_GetError());
         return 1;
@@ -63,23 +64,37 @@ int main(int, char**) {
         // Sleep until the stage next needs time, an event arrives, or the next network poll.
         int64_t due = std::min(st.nextDueUs(), nextNetPoll);
         int64_t waitUs = due - realUs();
-        int timeout = waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, 2000));
+        int timeout =
+            waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, 2000));
         for (const auto& ev : window->wait(timeout)) {
             using K = plat::WindowEvent;
             switch (ev.kind) {
-                case K::PointerDown: st.pointerDown({ev.x, ev.y}); break;
-                case K::PointerUp: st.pointerUp({ev.x, ev.y}); break;
+                case K::PointerDown:
+                    st.pointerDown({ev.x, ev.y});
+                    break;
+                case K::PointerUp:
+                    st.pointerUp({ev.x, ev.y});
+                    break;
                 case K::FocusLost:
-                case K::Minimized: toBackground(); break;
+                case K::Minimized:
+                    toBackground();
+                    break;
                 case K::FocusGained:
-                case K::Restored: toFront(); break;
+                case K::Restored:
+                    toFront();
+                    break;
                 case K::CloseRequested:
                     toBackground();
                     life.quit();
                     break;
-                case K::Key: life.emitKey(ev.key); break;
-                case K::Resized: redraw = true; break;
-                default: break;
+                case K::Key:
+                    life.emitKey(ev.key);
+                    break;
+                case K::Resized:
+                    redraw = true;
+                    break;
+                default:
+                    break;
             }
         }
     }

@@ -75,24 +75,37 @@ bool readAds(game::Ads& a, const std::string& f, Value& out) {
 }
 
 bool readProp(const plat::Clip& c, const std::string& p, Value& out) {
-    if (p == "currentFrame") out = Value(int32_t{c.currentFrame()});
-    else if (p == "currentLabel") out = Value(c.currentLabel());
-    else if (p == "visible") out = Value(c.visible);
-    else if (p == "alpha") out = Value(double{c.alpha});
-    else if (p == "x") out = Value(double{c.x});
-    else if (p == "y") out = Value(double{c.y});
-    else if (p == "scaleX") out = Value(double{c.scaleX});
-    else if (p == "scaleY") out = Value(double{c.scaleY});
-    else if (p == "rotation") out = Value(double{c.rotation});
-    else if (p == "text") out = Value(c.text);
-    else if (p == "buttonMode") out = Value(c.buttonMode);
-    else return false;
+    if (p == "currentFrame")
+        out = Value(int32_t{c.currentFrame()});
+    else if (p == "currentLabel")
+        out = Value(c.currentLabel());
+    else if (p == "visible")
+        out = Value(c.visible);
+    else if (p == "alpha")
+        out = Value(double{c.alpha});
+    else if (p == "x")
+        out = Value(double{c.x});
+    else if (p == "y")
+        out = Value(double{c.y});
+    else if (p == "scaleX")
+        out = Value(double{c.scaleX});
+    else if (p == "scaleY")
+        out = Value(double{c.scaleY});
+    else if (p == "rotation")
+        out = Value(double{c.rotation});
+    else if (p == "text")
+        out = Value(c.text);
+    else if (p == "buttonMode")
+        out = Value(c.buttonMode);
+    else
+        return false;
     return true;
 }
 
 void printTree(std::ostream& out, const plat::Clip& c, int depth) {
-    out << std::string(static_cast<size_t>(depth * 2), ' ') << (c.name().empty() ? "(unnamed)" : c.name())
-        << " [" << c.def().name << "] frame " << c.currentFrame() << "/" << c.totalFrames();
+    out << std::string(static_cast<size_t>(depth * 2), ' ')
+        << (c.name().empty() ? "(unnamed)" : c.name()) << " [" << c.def().name << "] frame "
+        << c.currentFrame() << "/" << c.totalFrames();
     std::string label = c.currentLabel();
     if (!label.empty()) out << " \"" << label << "\"";
     if (!c.visible) out << " hidden";
@@ -166,22 +179,29 @@ Result Driver::line(const std::string& raw, int lineNo) {
     if (cmd == "wait" || cmd == "ticks") {
         double n;
         if (!need(1) || !toNumber(w[1], n) || n < 0) return bad("expected a non-negative number");
-        if (cmd == "wait") st.advanceMs(n);
-        else st.advanceTicks(static_cast<int>(n));
+        if (cmd == "wait")
+            st.advanceMs(n);
+        else
+            st.advanceTicks(static_cast<int>(n));
         return {};
     }
     if (cmd == "print" || cmd == "expect") {
-        if (w.size() < 2 || (cmd == "print" && w.size() != 2)) return bad("usage: print NAME | expect NAME VALUE");
+        if (w.size() < 2 || (cmd == "print" && w.size() != 2))
+            return bad("usage: print NAME | expect NAME VALUE");
         const std::string& name = w[1];
         Value v;
         auto dot = name.rfind('.');
         if (dot == std::string::npos) return bad("NAME is MyVar.FIELD, Ads.FIELD or PATH.PROPERTY");
         std::string head = name.substr(0, dot), field = name.substr(dot + 1);
         bool ok = false;
-        if (head == "MyVar") ok = game::readMyVar(field, v);
-        else if (head == "Ads") ok = readAds(game_->ads(), field, v);
-        else if (plat::Clip* c = clipAt(head)) ok = readProp(*c, field, v);
-        else return bad("no clip at path '" + head + "'");
+        if (head == "MyVar")
+            ok = game::readMyVar(field, v);
+        else if (head == "Ads")
+            ok = readAds(game_->ads(), field, v);
+        else if (plat::Clip* c = clipAt(head))
+            ok = readProp(*c, field, v);
+        else
+            return bad("no clip at path '" + head + "'");
         if (!ok) return bad("unknown name '" + name + "'");
         std::string shown = plat::toDisplay(v);
         if (cmd == "print") {
@@ -195,7 +215,8 @@ Result Driver::line(const std::string& raw, int lineNo) {
         std::string want = s == std::string::npos ? "" : rest.substr(s, e - s + 1);
         if (want.empty()) return bad("expect needs a value");
         if (want != shown)
-            return {1, "line " + std::to_string(lineNo) + ": expected " + name + " " + want + ", got " + shown};
+            return {1, "line " + std::to_string(lineNo) + ": expected " + name + " " + want +
+                           ", got " + shown};
         return {};
     }
     if (cmd == "hit") {
@@ -222,9 +243,12 @@ Result Driver::line(const std::string& raw, int lineNo) {
     if (cmd == "background" || cmd == "foreground" || cmd == "restart") {
         if (!need(0)) return bad("takes no arguments");
         auto& life = *game_->platform().lifecycle;
-        if (cmd == "background") life.emitDeactivate();
-        else if (cmd == "foreground") life.emitActivate();
-        else boot();
+        if (cmd == "background")
+            life.emitDeactivate();
+        else if (cmd == "foreground")
+            life.emitActivate();
+        else
+            boot();
         return {};
     }
     if (cmd == "key") {

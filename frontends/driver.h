@@ -17,7 +17,7 @@ struct Result {
 };
 
 class Driver {
-public:
+  public:
     // storeDir: where the persistent store lives (kept between restarts).
     Driver(std::filesystem::path storeDir, std::ostream& out);
     ~Driver();
@@ -27,7 +27,7 @@ public:
     Result line(const std::string& text, int lineNo);
     game::Game& game() { return *game_; }
 
-private:
+  private:
     void boot();
     std::filesystem::path storeDir_;
     std::ostream& out_;

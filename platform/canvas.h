@@ -21,8 +21,8 @@ struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
     Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Affine operator*(const Affine& o) const {  // this after o
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverse() const {
         float det = a * d - b * c;
@@ -37,7 +37,8 @@ enum class TextAlign { Left, Center, Right };
 enum class ShapeKind {
     Rect,     // x, y, w, h
     Ellipse,  // centre x, y; radii w, h
-    Polygon,  // pts (convex or simple; drawn as a fan from pts[0] when convex, ear-clipped otherwise)
+    Polygon,  // pts (convex or simple; drawn as a fan from pts[0] when convex, ear-clipped
+              // otherwise)
     Line,     // pts as a polyline, stroke width strokeW
     Text,     // text in the box x, y, w (height from size), align
 };
@@ -63,9 +64,9 @@ struct Vertex {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
-    virtual int width() const = 0;   // stage pixels
+    virtual int width() const = 0;  // stage pixels
     virtual int height() const = 0;
     virtual void clear(Color c) = 0;
     // A list of triangles, three vertices each, in stage coordinates.
@@ -75,7 +76,9 @@ public:
                       float boxW, const Affine& m) = 0;
     // Restricts drawing to a stage rectangle until the matching popClip (nested clips
     // intersect). Axis-aligned: masks are not rotated.
-    virtual void pushClip(float x, float y, float w, float h) { (void)x, (void)y, (void)w, (void)h; }
+    virtual void pushClip(float x, float y, float w, float h) {
+        (void)x, (void)y, (void)w, (void)h;
+    }
     virtual void popClip() {}
 };
 

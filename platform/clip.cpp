@@ -43,14 +43,18 @@ const ClipDef& Library::get(const std::string& name) const {
     return emptyDef();
 }
 
-Clip& Clip::root() const { return stage_->root(); }
+Clip& Clip::root() const {
+    return stage_->root();
+}
 
 Clip* Clip::findChild(const std::string& n) const {
     auto it = byName_.find(n);
     return it == byName_.end() ? nullptr : it->second;
 }
 
-void Clip::indexName(Clip& c) { byName_.try_emplace(c.name_, &c); }
+void Clip::indexName(Clip& c) {
+    byName_.try_emplace(c.name_, &c);
+}
 
 void Clip::unindexName(Clip& c) {
     auto it = byName_.find(c.name_);
@@ -128,8 +132,12 @@ int Clip::frameOf(const std::string& label) const {
     return it == def_->labels.end() ? 0 : it->second;
 }
 
-void Clip::gotoAndStop(int f) { moveTo(f, false); }
-void Clip::gotoAndPlay(int f) { moveTo(f, true); }
+void Clip::gotoAndStop(int f) {
+    moveTo(f, false);
+}
+void Clip::gotoAndPlay(int f) {
+    moveTo(f, true);
+}
 void Clip::gotoAndStop(const std::string& label) {
     if (int f = frameOf(label)) moveTo(f, false);
 }
@@ -137,7 +145,9 @@ void Clip::gotoAndPlay(const std::string& label) {
     if (int f = frameOf(label)) moveTo(f, true);
 }
 
-void Clip::nextFrame() { moveTo(frame_ >= def_->frames ? 1 : frame_ + 1, true); }
+void Clip::nextFrame() {
+    moveTo(frame_ >= def_->frames ? 1 : frame_ + 1, true);
+}
 
 void Clip::moveTo(int f, bool play) {
     if (isNull_ || discarded_) return;
@@ -218,8 +228,12 @@ Affine Clip::stageMatrix() const {
     return m;
 }
 
-Vec2 Clip::localToGlobal(Vec2 p) const { return stageMatrix().apply(p); }
-Vec2 Clip::globalToLocal(Vec2 p) const { return stageMatrix().inverse().apply(p); }
+Vec2 Clip::localToGlobal(Vec2 p) const {
+    return stageMatrix().apply(p);
+}
+Vec2 Clip::globalToLocal(Vec2 p) const {
+    return stageMatrix().inverse().apply(p);
+}
 
 const Art* Clip::frameArt(std::vector<const Art*>& out) const {
     out.clear();
@@ -283,10 +297,18 @@ void Clip::onPress(const std::string& key, Handler h) {
 void Clip::onClick(const std::string& key, Handler h) {
     if (!isNull_) attach(click_, key, std::move(h));
 }
-void Clip::offPress(const std::string& key) { detach(press_, key); }
-void Clip::offClick(const std::string& key) { detach(click_, key); }
-bool Clip::hasPress(const std::string& key) const { return has(press_, key); }
-bool Clip::hasClick(const std::string& key) const { return has(click_, key); }
+void Clip::offPress(const std::string& key) {
+    detach(press_, key);
+}
+void Clip::offClick(const std::string& key) {
+    detach(click_, key);
+}
+bool Clip::hasPress(const std::string& key) const {
+    return has(press_, key);
+}
+bool Clip::hasClick(const std::string& key) const {
+    return has(click_, key);
+}
 
 void Clip::dispatch(bool click, PointerEvent& e) {
     auto& list = click ? click_ : press_;

@@ -57,13 +57,13 @@ struct ClipDef {
 };
 
 class Library {
-public:
+  public:
     ClipDef& add(ClipDef def);
     const ClipDef* find(const std::string& name) const;
     const ClipDef& get(const std::string& name) const;  // unknown name: an empty one-frame def
     size_t size() const { return defs_.size(); }
 
-private:
+  private:
     std::unordered_map<std::string, std::unique_ptr<ClipDef>> defs_;
 };
 
@@ -82,7 +82,7 @@ struct PointerEvent {
 using Handler = std::function<void(PointerEvent&)>;
 
 class Clip {
-public:
+  public:
     Clip() = default;
     virtual ~Clip() = default;
     Clip(const Clip&) = delete;
@@ -138,10 +138,10 @@ public:
     float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
     bool visible = true;
     std::optional<Glow> glow;
-    bool buttonMode = false;     // look only
-    bool mouseEnabled = true;    // input for itself
-    bool mouseChildren = true;   // input for its children
-    std::string text;            // text fields
+    bool buttonMode = false;    // look only
+    bool mouseEnabled = true;   // input for itself
+    bool mouseChildren = true;  // input for its children
+    std::string text;           // text fields
 
     // Named values some clips carry.
     int32_t num = 0, id = 0, ind = 0, fm = 0;
@@ -162,7 +162,7 @@ public:
         return dynamic_cast<T*>(this);
     }
 
-private:
+  private:
     friend class Stage;
     void moveTo(int frame, bool play);
     void syncChildren(int oldFrame, int newFrame);
@@ -182,7 +182,7 @@ private:
     int placementIndex_ = -1;  // -1: added by code
     void indexName(Clip& c);
     void unindexName(Clip& c);
-    std::vector<std::unique_ptr<Clip>> children_;  // stacking order, bottom first
+    std::vector<std::unique_ptr<Clip>> children_;    // stacking order, bottom first
     std::unordered_map<std::string, Clip*> byName_;  // first child of each name
     std::vector<std::pair<std::string, Handler>> press_, click_;
 };

@@ -9,8 +9,12 @@ namespace plat {
 
 namespace {
 constexpr int64_t kUsPerSec = 1000000;
-int64_t tickTime(int64_t k) { return k * kUsPerSec / Stage::kTicksPerSecond; }
-int64_t toUs(double ms) { return static_cast<int64_t>(std::llround(ms * 1000.0)); }
+int64_t tickTime(int64_t k) {
+    return k * kUsPerSec / Stage::kTicksPerSecond;
+}
+int64_t toUs(double ms) {
+    return static_cast<int64_t>(std::llround(ms * 1000.0));
+}
 }  // namespace
 
 float applyEase(Ease e, float t) {
@@ -31,24 +35,42 @@ float applyEase(Ease e, float t) {
 
 float getProp(const Clip& c, Prop p) {
     switch (p) {
-        case Prop::X: return c.x;
-        case Prop::Y: return c.y;
-        case Prop::ScaleX: return c.scaleX;
-        case Prop::ScaleY: return c.scaleY;
-        case Prop::Rotation: return c.rotation;
-        case Prop::Alpha: return c.alpha;
+        case Prop::X:
+            return c.x;
+        case Prop::Y:
+            return c.y;
+        case Prop::ScaleX:
+            return c.scaleX;
+        case Prop::ScaleY:
+            return c.scaleY;
+        case Prop::Rotation:
+            return c.rotation;
+        case Prop::Alpha:
+            return c.alpha;
     }
     return 0;
 }
 
 void setProp(Clip& c, Prop p, float v) {
     switch (p) {
-        case Prop::X: c.x = v; break;
-        case Prop::Y: c.y = v; break;
-        case Prop::ScaleX: c.scaleX = v; break;
-        case Prop::ScaleY: c.scaleY = v; break;
-        case Prop::Rotation: c.rotation = v; break;
-        case Prop::Alpha: c.alpha = v; break;
+        case Prop::X:
+            c.x = v;
+            break;
+        case Prop::Y:
+            c.y = v;
+            break;
+        case Prop::ScaleX:
+            c.scaleX = v;
+            break;
+        case Prop::ScaleY:
+            c.scaleY = v;
+            break;
+        case Prop::Rotation:
+            c.rotation = v;
+            break;
+        case Prop::Alpha:
+            c.alpha = v;
+            break;
     }
 }
 
@@ -200,7 +222,9 @@ int64_t Stage::nextDueUs() const {
     return due;
 }
 
-void Stage::advanceMs(double ms) { advanceToUs(now_ + toUs(ms)); }
+void Stage::advanceMs(double ms) {
+    advanceToUs(now_ + toUs(ms));
+}
 
 void Stage::advanceTicks(int n) {
     for (int i = 0; i < n; ++i) {
@@ -225,8 +249,10 @@ void Stage::advanceToUs(int64_t target) {
         int64_t nt = nextTickUs();
         if (nt <= now_) {
             lastTickUs_ = nt;
-            if (needTick) tick();
-            else ++tickCount_;
+            if (needTick)
+                tick();
+            else
+                ++tickCount_;
         }
     }
     if (target > now_) now_ = target;
@@ -287,10 +313,13 @@ void Stage::cancel(TimerId id) {
 }
 
 bool Stage::timerActive(TimerId id) const {
-    return id && std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; });
+    return id &&
+           std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; });
 }
 
-size_t Stage::timerCount() const { return timers_.size(); }
+size_t Stage::timerCount() const {
+    return timers_.size();
+}
 
 void Stage::fireTimers(int64_t t) {
     uint64_t pass = ++timerPass_;
@@ -353,7 +382,9 @@ void Stage::tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
     tweens_.push_back(std::move(tw));
 }
 
-void Stage::stopAllTweens() { tweens_.clear(); }
+void Stage::stopAllTweens() {
+    tweens_.clear();
+}
 
 void Stage::updateTweens(int64_t t) {
     uint64_t pass = ++tweenPass_;
@@ -368,9 +399,9 @@ void Stage::updateTweens(int64_t t) {
             tweens_.erase(tweens_.begin() + static_cast<long>(i));
             continue;
         }
-        float k = tw.end <= tw.start ? 1.0f
-                                     : static_cast<float>(t - tw.start) /
-                                           static_cast<float>(tw.end - tw.start);
+        float k = tw.end <= tw.start
+                      ? 1.0f
+                      : static_cast<float>(t - tw.start) / static_cast<float>(tw.end - tw.start);
         float e = k >= 1.0f ? 1.0f : applyEase(tw.ease, k);
         for (const auto& ch : tw.ch) setProp(*c, ch.prop, ch.from + (ch.to - ch.from) * e);
         dirty = true;
@@ -474,7 +505,8 @@ void drawClip(Canvas& cv, const Clip& c, const Affine& parent, float parentAlpha
     c.frameArt(scratch);
     if (c.glow) {
         const Glow& g = *c.glow;
-        const float offs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+        const float offs[8][2] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
+                                  {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
         for (const auto& o : offs) {
             Affine shift{1, 0, 0, 1, o[0] * g.blurX * 0.6f, o[1] * g.blurY * 0.6f};
             Affine gm = shift * m;

@@ -40,7 +40,7 @@ struct TweenTarget {
 using TimerId = uint64_t;
 
 class Stage {
-public:
+  public:
     static constexpr int kTicksPerSecond = 30;
 
     Stage(const Library& lib, std::string rootDef, int width = 800, int height = 480);
@@ -119,7 +119,7 @@ public:
         Stage& s_;
     };
 
-private:
+  private:
     friend class Clip;
     ClipRef registerClip(Clip* c);
     void unregister(Clip& c);

@@ -12,7 +12,7 @@
 namespace game {
 
 class Ads : public plat::Clip {
-public:
+  public:
     explicit Ads(Services& s) : sv(s) {}
 
     Services& sv;

@@ -94,6 +94,8 @@ void Game::start() {
     stage_->start();
 }
 
-Ads& Game::ads() { return static_cast<Ads&>(stage_->root()); }
+Ads& Game::ads() {
+    return static_cast<Ads&>(stage_->root());
+}
 
 }  // namespace game

@@ -34,7 +34,7 @@ Platform headlessPlatform(const std::filesystem::path& storeDir);
 std::filesystem::path defaultStoreDir();
 
 class Game {
-public:
+  public:
     explicit Game(Platform p);
     ~Game();
     void start();
@@ -42,7 +42,7 @@ public:
     Ads& ads();
     Platform& platform() { return platform_; }
 
-private:
+  private:
     Platform platform_;
     Services services_;
     plat::Library lib_;

@@ -22,7 +22,8 @@ void subscribeLifecycle(Ads& a) {
     };
     life->subscribe(Notice::Activate, "onResume", wrap([](Ads& g) { g.onResume(); }));
     life->subscribe(Notice::Activate, "handleActivate", wrap([](Ads& g) { g.handleActivate(); }));
-    life->subscribe(Notice::Deactivate, "handleDeactivate", wrap([](Ads& g) { g.handleDeactivate(); }));
+    life->subscribe(Notice::Deactivate, "handleDeactivate",
+                    wrap([](Ads& g) { g.handleDeactivate(); }));
     life->subscribe(Notice::Key, "handleKeys", [st](const std::string& key) {
         plat::Stage::Scope scope(*st);
         Ads& g = static_cast<Ads&>(st->root());

@@ -20,24 +20,44 @@ plat::List numbers(std::initializer_list<int32_t> ns) {
 }
 }  // namespace
 
-const std::vector<FlagField>& takenFlags() { return kTaken; }
-const std::vector<FlagField>& useFlags() { return kUse; }
-const std::vector<FlagField>& puzzleFlags() { return kPuzzle; }
-const std::vector<FlagField>& openFlags() { return kOpen; }
-const std::vector<FlagField>& seenFlags() { return kSeen; }
+const std::vector<FlagField>& takenFlags() {
+    return kTaken;
+}
+const std::vector<FlagField>& useFlags() {
+    return kUse;
+}
+const std::vector<FlagField>& puzzleFlags() {
+    return kPuzzle;
+}
+const std::vector<FlagField>& openFlags() {
+    return kOpen;
+}
+const std::vector<FlagField>& seenFlags() {
+    return kSeen;
+}
 
 plat::List MyVarT::startList(int n) {
     switch (n) {
-        case 1: return numbers({1, 2, 3, 4});
-        case 2: return numbers({1, 2, 3, 4});
-        case 3: return numbers({1, 2, 3});
-        case 4: return numbers({2, 3, 4});
-        case 5: return numbers({1, 2, 3, 4, 5, 6});
-        case 6: return numbers({1, 2, 3, 4, 5});
-        case 7: return numbers({1, 2, 3});
-        case 8: return numbers({2, 3, 4});
-        case 9: return numbers({1, 2, 3, 4, 5});
-        case 10: return numbers({2, 4, 5});
+        case 1:
+            return numbers({1, 2, 3, 4});
+        case 2:
+            return numbers({1, 2, 3, 4});
+        case 3:
+            return numbers({1, 2, 3});
+        case 4:
+            return numbers({2, 3, 4});
+        case 5:
+            return numbers({1, 2, 3, 4, 5, 6});
+        case 6:
+            return numbers({1, 2, 3, 4, 5});
+        case 7:
+            return numbers({1, 2, 3});
+        case 8:
+            return numbers({2, 3, 4});
+        case 9:
+            return numbers({1, 2, 3, 4, 5});
+        case 10:
+            return numbers({2, 4, 5});
     }
     return numbers({});
 }
@@ -79,7 +99,8 @@ void MyVarT::reset_fun() {
 
 void spliceNumber(plat::List& list, int32_t n) {
     for (size_t k = 1; k < list.size(); ++k)
-        if (list[k].isInt() && list[k].asInt() == n) list.erase(list.begin() + static_cast<long>(k));
+        if (list[k].isInt() && list[k].asInt() == n)
+            list.erase(list.begin() + static_cast<long>(k));
 }
 
 bool readMyVar(const std::string& name, plat::Value& out) {
@@ -107,15 +128,24 @@ bool readMyVar(const std::string& name, plat::Value& out) {
         plat::Value v;
     };
     const Row rows[] = {
-        {"lastFrame", m.lastFrame},     {"TopCount", m.TopCount},
-        {"down_num", m.down_num},       {"HitClip", m.HitClip},
-        {"ZoomCount", m.ZoomCount},     {"NCount", m.NCount},
-        {"cnt", m.cnt},                 {"ClueCount", m.ClueCount},
-        {"menu_clicked", m.menu_clicked}, {"EntClip", m.EntClip},
-        {"flower", m.flower},           {"monopen", m.monopen},
-        {"monVal", m.monVal},           {"Hint_clicked", m.Hint_clicked},
-        {"yes_Clicked", m.yes_Clicked}, {"no_Clicked", m.no_Clicked},
-        {"screenDismiss", m.screenDismiss}, {"bgf", m.bgf},
+        {"lastFrame", m.lastFrame},
+        {"TopCount", m.TopCount},
+        {"down_num", m.down_num},
+        {"HitClip", m.HitClip},
+        {"ZoomCount", m.ZoomCount},
+        {"NCount", m.NCount},
+        {"cnt", m.cnt},
+        {"ClueCount", m.ClueCount},
+        {"menu_clicked", m.menu_clicked},
+        {"EntClip", m.EntClip},
+        {"flower", m.flower},
+        {"monopen", m.monopen},
+        {"monVal", m.monVal},
+        {"Hint_clicked", m.Hint_clicked},
+        {"yes_Clicked", m.yes_Clicked},
+        {"no_Clicked", m.no_Clicked},
+        {"screenDismiss", m.screenDismiss},
+        {"bgf", m.bgf},
         {"Ntotal", m.Ntotal},
     };
     for (const auto& r : rows)

@@ -8,8 +8,12 @@ namespace game {
 using plat::Clip;
 using plat::PointerEvent;
 
-void Ads::DisabledFunc() { st().inputLocked = true; }
-void Ads::EnabledFunc() { st().inputLocked = false; }
+void Ads::DisabledFunc() {
+    st().inputLocked = true;
+}
+void Ads::EnabledFunc() {
+    st().inputLocked = false;
+}
 
 namespace {
 void showAsButton(Clip& c) {
@@ -99,9 +103,15 @@ void sceneMove(Ads& a, std::string Ads::*target) {
 }
 }  // namespace
 
-void Ads::Left_btnFun(PointerEvent&) { sceneMove(*this, &Ads::Tstr); }
-void Ads::Right_btnFun(PointerEvent&) { sceneMove(*this, &Ads::Rstr); }
-void Ads::Down_btnFun(PointerEvent&) { sceneMove(*this, &Ads::lstr); }
+void Ads::Left_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::Tstr);
+}
+void Ads::Right_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::Rstr);
+}
+void Ads::Down_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::lstr);
+}
 
 void Ads::TweenOut() {
     DisabledFunc();

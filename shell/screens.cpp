@@ -10,7 +10,9 @@ namespace game {
 using plat::Clip;
 using plat::PointerEvent;
 
-Ads& ads(Clip& any) { return static_cast<Ads&>(any.root()); }
+Ads& ads(Clip& any) {
+    return static_cast<Ads&>(any.root());
+}
 
 void Ads::createController() {
     // The advertising, rating and video clients are set up here once they exist.

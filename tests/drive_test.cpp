@@ -30,7 +30,8 @@ fs::path tempDir() {
 DriveRun runDrive(const std::string& script, const fs::path& cwd, const std::string& args = "") {
     fs::path file = cwd / "script.drive";
     std::ofstream(file) << script;
-    std::string cmd = "cd '" + cwd.string() + "' && '" ESCAPE_DRIVE_BIN "' " + args + " script.drive 2>&1";
+    std::string cmd =
+        "cd '" + cwd.string() + "' && '" ESCAPE_DRIVE_BIN "' " + args + " script.drive 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     char buf[512];
@@ -91,12 +92,14 @@ TEST(Drive, RunWithoutStoreLeavesNothingBehindAndStoreDirKeepsTheGame) {
     fs::path cwd = tempDir();
     fs::path store = cwd / "store";
     const std::string play =
-        "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\ngive 5\nwait 2000\n"
+        "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\ngive 5\nwait "
+        "2000\n"
         "background\n";
     ASSERT_EQ(runDrive(play, cwd, "--store '" + store.string() + "'").status, 0);
     EXPECT_TRUE(fs::exists(store / "vestrake.json"));
     const std::string resume =
-        "wait 5000\nticks 250\nexpect loadbtn.visible true\ntap loadbtn\nexpect root.currentLabel \"main\"\n"
+        "wait 5000\nticks 250\nexpect loadbtn.visible true\ntap loadbtn\nexpect root.currentLabel "
+        "\"main\"\n"
         "expect Ads.array [5]\n";
     DriveRun r = runDrive(resume, cwd, "--store '" + store.string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;

@@ -187,8 +187,10 @@ struct InputFixture : EngineFixture {
         st->start();
         for (const char* n : {"under", "over"}) {
             std::string name = n;
-            st->find(n)->onPress("p", [this, name](PointerEvent&) { log.push_back("press " + name); });
-            st->find(n)->onClick("c", [this, name](PointerEvent&) { log.push_back("click " + name); });
+            st->find(n)->onPress("p",
+                                 [this, name](PointerEvent&) { log.push_back("press " + name); });
+            st->find(n)->onClick("c",
+                                 [this, name](PointerEvent&) { log.push_back("click " + name); });
         }
     }
     void tap(float x, float y) {
@@ -236,9 +238,8 @@ TEST_F(InputFixture, TopMostClipWinsAndSwitchesLetInputThrough) {
 }
 
 TEST_F(InputFixture, EventsBubbleAndHandlersAreKeyed) {
-    st->root().onPress("rootp", [this](PointerEvent& e) {
-        log.push_back("root sees " + e.target->name());
-    });
+    st->root().onPress("rootp",
+                       [this](PointerEvent& e) { log.push_back("root sees " + e.target->name()); });
     Clip& over = *st->find("over");
     over.onPress("p", [this](PointerEvent&) { log.push_back("duplicate"); });
     st->pointerDown({60, 10});
@@ -253,7 +254,8 @@ TEST_F(InputFixture, HandlerThatDiscardsItsClipStopsBubblingSafely) {
     auto& lib2 = lib;
     (void)lib2;
     Clip& over = *st->find("over");
-    over.onPress("gone", [](PointerEvent& e) { e.currentTarget->parent()->removeChild(*e.currentTarget); });
+    over.onPress("gone",
+                 [](PointerEvent& e) { e.currentTarget->parent()->removeChild(*e.currentTarget); });
     st->pointerDown({60, 10});
     st->pointerUp({60, 10});
     EXPECT_EQ(st->find("over"), nullptr);
@@ -290,7 +292,8 @@ TEST_F(EngineFixture, TimersFireInOrderOnTheVirtualClock) {
     st.delay(300, [&] { seen.push_back("d300@" + std::to_string(int(st.nowMs()))); });
     TimerId rep = st.every(100, [&] {
         seen.push_back("t@" + std::to_string(int(st.nowMs())));
-        if (st.nowMs() >= 200) st.delay(0, [&] { seen.push_back("added@" + std::to_string(int(st.nowMs()))); });
+        if (st.nowMs() >= 200)
+            st.delay(0, [&] { seen.push_back("added@" + std::to_string(int(st.nowMs()))); });
     });
     st.advanceMs(250);
     st.cancel(rep);
@@ -321,7 +324,8 @@ TEST_F(EngineFixture, TweensReachTargetsAndStopAllSkipsEndCalls) {
     EXPECT_EQ(a.y, -380.0f);
     EXPECT_EQ(ends, 1);
 
-    st.tween(b, 1.0, {{Prop::X, 50}}, [&](Clip&) { ++ends; }, Ease::BackOut);
+    st.tween(
+        b, 1.0, {{Prop::X, 50}}, [&](Clip&) { ++ends; }, Ease::BackOut);
     st.advanceMs(500);
     EXPECT_GT(b.x, 50.0f) << "back-out overshoots before settling";
     st.stopAllTweens();

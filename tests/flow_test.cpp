@@ -135,7 +135,8 @@ TEST_F(GameFixture, PlayAgainResetsAndOffersNoContinue) {
     EXPECT_EQ(ads().currentLabel(), "playpage");
     EXPECT_FALSE(clip("loadbtn")->visible);
     EXPECT_EQ(MyVar.so->size(), 0u);
-    EXPECT_FALSE(MyVar.key1_taken || MyVar.puzzlesolved3 || MyVar.open26 || MyVar.seen_2 || MyVar.flower);
+    EXPECT_FALSE(MyVar.key1_taken || MyVar.puzzlesolved3 || MyVar.open26 || MyVar.seen_2 ||
+                 MyVar.flower);
     EXPECT_EQ(plat::toDisplay(MyVar.MArr1), "[\"\", 1, 2, 3, 4]");
     EXPECT_TRUE(MyVar.HitClip) << "reset_fun leaves HitClip to the next first entry";
     EXPECT_EQ(ads().score, 0);
