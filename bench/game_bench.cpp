@@ -29,21 +29,27 @@ void runLines(drive::Driver& d, const std::string& script) {
 
 const char* kToMain = "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
 
-// "f4" holds the most close-ups; with a full inventory it is the busiest scene.
-struct Busy {
+// A game in "main" with all 22 slots filled.
+struct FullInventory {
     fs::path dir = tempDir();
     std::ostringstream out;
     drive::Driver d{dir, out};
-    Busy() {
+    FullInventory() {
         runLines(d, kToMain);
         for (int n = 1; n <= 22; ++n) runLines(d, "give " + std::to_string(n) + "\nwait 1400\n");
+    }
+    ~FullInventory() { fs::remove_all(dir); }
+};
+
+// "f4" holds the most close-ups; with a full inventory it is the busiest scene.
+struct Busy : FullInventory {
+    Busy() {
         runLines(d, "goto f4\n");
         // Something must want the tick, as sparkles do during a fly-in; otherwise an idle
         // stage skips its ticks altogether.
         plat::Stage& st = d.game().stage();
         st.onTick(st.root(), "bench", [](plat::Clip&) {});
     }
-    ~Busy() { fs::remove_all(dir); }
 };
 
 void BM_TickBusiestScene(benchmark::State& state) {
@@ -77,26 +83,15 @@ void BM_WalkMenuToSecondChain(benchmark::State& state) {
 }
 BENCHMARK(BM_WalkMenuToSecondChain)->Unit(benchmark::kMillisecond);
 
-struct Saved {
-    fs::path dir = tempDir();
-    std::ostringstream out;
-    drive::Driver d{dir, out};
-    Saved() {
-        runLines(d, kToMain);
-        for (int n = 1; n <= 22; ++n) runLines(d, "give " + std::to_string(n) + "\nwait 1400\n");
-    }
-    ~Saved() { fs::remove_all(dir); }
-};
-
 void BM_SaveWithFlush(benchmark::State& state) {
-    Saved s;
+    FullInventory s;
     for (auto _ : state) s.d.game().ads().saveFun();
     state.counters["record_bytes"] = static_cast<double>(game::MyVar.so->size());
 }
 BENCHMARK(BM_SaveWithFlush)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFullRecord(benchmark::State& state) {
-    Saved s;
+    FullInventory s;
     s.d.game().ads().saveFun();
     for (auto _ : state) benchmark::DoNotOptimize(s.d.game().ads().loadFun());
 }

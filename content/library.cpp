@@ -156,10 +156,10 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
     }
     for (int k = 1; k <= sc.controller.pairs; ++k)
         dor.placements.push_back(
-            place("m" + std::to_string(k), "Zoom_" + key + "_" + std::to_string(k), 1, 1));
+            place(plat::numbered("m", k), "Zoom_" + key + "_" + std::to_string(k), 1, 1));
     for (int k = 1; k <= sc.controller.pairs; ++k)
         dor.placements.push_back(
-            place("d" + std::to_string(k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
+            place(plat::numbered("d", k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
     scene.placements.push_back(place("dor", "Dor_" + key, 1, 1));
     // Beside the scene title, under the close-up's right edge.
     scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 560, 424));
@@ -170,7 +170,7 @@ void buildInventory(Library& lib) {
         plat::Art normal = itemArt(n, 50);
         plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
         for (const auto& s : normal) selected.push_back(s);
-        ClipDef& d = add(lib, "Item_" + std::to_string(n), 2);
+        ClipDef& d = add(lib, plat::numbered("Item_", n), 2);
         d.art.push_back({1, 1, normal});
         d.art.push_back({2, 2, selected});
     }
@@ -183,11 +183,11 @@ void buildInventory(Library& lib) {
     for (int k = 0; k <= 21; ++k) {
         // Content rests at y 0 on the first page and moves by 380 per page.
         float y = static_cast<float>(56 + 33 + (k / 6) * 380 + (k % 6) * 62);
-        content.placements.push_back(place("nn" + std::to_string(k), "Slot", 1, 1, 34, y));
+        content.placements.push_back(place(plat::numbered("nn", k), "Slot", 1, 1, 34, y));
     }
     for (int n = 1; n <= 51; ++n)
         content.placements.push_back(
-            place("md" + std::to_string(n), "Item_" + std::to_string(n), 1, 1, kItemAwayX, 0));
+            place(plat::numbered("md", n), plat::numbered("Item_", n), 1, 1, kItemAwayX, 0));
 
     add(lib, "PageUp", 1, button(68, 44, "\u25b2", kButton, 22));
     add(lib, "PageDown", 1, button(68, 44, "\u25bc", kButton, 22));
@@ -396,7 +396,7 @@ void buildRoot(Library& lib, Services& sv) {
     root.name = "Ads";
     root.frames = 15;
     root.labels = {{"playpage", 2}, {"instrcutionpage", 3}, {"main", 4}, {"finalpages", 15}};
-    for (int f = 5; f <= 14; ++f) root.labels["f" + std::to_string(f - 4)] = f;
+    for (int f = 5; f <= 14; ++f) root.labels[plat::numbered("f", f - 4)] = f;
     Services* services = &sv;
     root.make = [services]() {
         auto a = std::make_unique<Ads>(*services);

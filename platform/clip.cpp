@@ -25,6 +25,12 @@ void warnOnce(const std::string& what) {
 }
 }  // namespace
 
+std::string numbered(const char* prefix, int n) {
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 ClipDef& Library::add(ClipDef def) {
     auto p = std::make_unique<ClipDef>(std::move(def));
     ClipDef& ref = *p;

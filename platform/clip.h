@@ -67,6 +67,9 @@ class Library {
     std::unordered_map<std::string, std::unique_ptr<ClipDef>> defs_;
 };
 
+// Instance names with a number: numbered("md", 3) is "md3".
+std::string numbered(const char* prefix, int n);
+
 struct Glow {
     Color color{255, 255, 255, 255};
     float alpha = 1, blurX = 5, blurY = 5, strength = 2;

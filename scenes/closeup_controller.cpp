@@ -11,10 +11,10 @@ using plat::Prop;
 
 namespace {
 Clip& hotspot(Dor& d, int k) {
-    return d.ch("d" + std::to_string(k));
+    return d.ch(plat::numbered("d", k));
 }
 Clip& zoom(Dor& d, int k) {
-    return d.ch("m" + std::to_string(k));
+    return d.ch(plat::numbered("m", k));
 }
 // dc -> zoom clip -> controller.
 Dor* controllerOf(Clip& dc) {

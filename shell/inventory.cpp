@@ -15,10 +15,10 @@ Clip& Ads::content() {
     return ch("pannals").ch("content");
 }
 Clip& Ads::item(int32_t n) {
-    return content().ch("md" + std::to_string(n));
+    return content().ch(plat::numbered("md", n));
 }
 Clip& Ads::slot(int32_t k) {
-    return content().ch("nn" + std::to_string(k));
+    return content().ch(plat::numbered("nn", k));
 }
 
 void Ads::inventrys() {

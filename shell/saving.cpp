@@ -48,7 +48,7 @@ std::vector<KeyCheck> recordChecks() {
         {"EntClip", Kind::Bool},    {"down_num", Kind::Int},      {"ZoomClip", Kind::Any},
         {"once", Kind::Bool},
     };
-    for (int n = 1; n <= 10; ++n) c.push_back({"MArr" + std::to_string(n), Kind::Hotspots});
+    for (int n = 1; n <= 10; ++n) c.push_back({plat::numbered("MArr", n), Kind::Hotspots});
     for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags(), &useFlags()})
         for (const auto& f : *g) c.push_back({f.name, Kind::Bool});
     c.push_back({"flower", Kind::Bool});
@@ -173,7 +173,7 @@ void Ads::saveFun() {
     so.write("EntClip", m.EntClip);
     so.write("down_num", m.down_num);
     so.write("ZoomClip", Value{});
-    for (int n = 1; n <= 10; ++n) so.write("MArr" + std::to_string(n), MyVar.marr(n));
+    for (int n = 1; n <= 10; ++n) so.write(plat::numbered("MArr", n), MyVar.marr(n));
     for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags()})
         for (const auto& f : *g) so.write(f.name, m.*f.field);
     so.write("flower", m.flower);
@@ -230,7 +230,7 @@ bool Ads::loadFun() {
     m.EntClip = get("EntClip").asBool();
     m.ZoomClip = {};
     for (int n = 1; n <= 10; ++n) {
-        std::string key = "MArr" + std::to_string(n);
+        std::string key = plat::numbered("MArr", n);
         auto v = so.read(key);
         MyVar.marr(n) = v ? v->asList() : MyVarT::startList(n);
     }
