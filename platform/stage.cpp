@@ -33,45 +33,31 @@ float applyEase(Ease e, float t) {
     return t;
 }
 
-float getProp(const Clip& c, Prop p) {
+namespace {
+float Clip::*propField(Prop p) {
     switch (p) {
         case Prop::X:
-            return c.x;
+            return &Clip::x;
         case Prop::Y:
-            return c.y;
+            return &Clip::y;
         case Prop::ScaleX:
-            return c.scaleX;
+            return &Clip::scaleX;
         case Prop::ScaleY:
-            return c.scaleY;
+            return &Clip::scaleY;
         case Prop::Rotation:
-            return c.rotation;
+            return &Clip::rotation;
         case Prop::Alpha:
-            return c.alpha;
+            return &Clip::alpha;
     }
-    return 0;
+    return &Clip::x;
 }
+}  // namespace
 
+float getProp(const Clip& c, Prop p) {
+    return c.*propField(p);
+}
 void setProp(Clip& c, Prop p, float v) {
-    switch (p) {
-        case Prop::X:
-            c.x = v;
-            break;
-        case Prop::Y:
-            c.y = v;
-            break;
-        case Prop::ScaleX:
-            c.scaleX = v;
-            break;
-        case Prop::ScaleY:
-            c.scaleY = v;
-            break;
-        case Prop::Rotation:
-            c.rotation = v;
-            break;
-        case Prop::Alpha:
-            c.alpha = v;
-            break;
-    }
+    c.*propField(p) = v;
 }
 
 Stage::Scope::~Scope() {

@@ -110,7 +110,7 @@ class Ads : public plat::Clip {
     void timerFun();
     void initAds();
     void startCountdown();
-    bool secondCounts() const;
+    bool secondCounts();
     void playSound(const std::string& name);
     void BgonFun();
     void soundFun_new();

@@ -16,10 +16,9 @@ std::string twoDigits(int32_t v) {
 constexpr int kEndless = 2147483647;
 }  // namespace
 
-bool Ads::secondCounts() const {
-    auto& self = const_cast<Ads&>(*this);
+bool Ads::secondCounts() {
     return gametimeStart && !timedeactive && !gametimePause && !MyVar.monVal &&
-           !MyVar.Hint_clicked && self.ch("nMc").currentLabel() != "adv";
+           !MyVar.Hint_clicked && ch("nMc").currentLabel() != "adv";
 }
 
 void Ads::gametimer() {

@@ -85,9 +85,7 @@ void Ads::subtakeInv(int32_t itemNo) {
     DisabledFunc();
     playSound("object");
     array.insert(array.begin(), itemNo);
-    for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
-    for (int k = 0; k <= MyVar.Ntotal; ++k) slot(k).gotoAndStop(1);
-    ch("ntxt").gotoAndStop("end");
+    panMdFun();
     st().tween(content(), 0.3, {{Prop::Y, 0}});
     st().onTick(*this, "sparkles", [](Clip& r) { static_cast<Ads&>(r).makeSparkle(); });
     placeHeldItems();
@@ -189,9 +187,7 @@ void pannalsFrame1(Clip& p) {
         Ads& a = ads(*e.currentTarget);
         Clip& c = a.content();
         if (c.y > -380) return;
-        for (int k = 0; k <= MyVar.Ntotal; ++k) a.slot(k).gotoAndStop(1);
-        for (int n = 1; n <= a.total; ++n) a.item(n).gotoAndStop(1);
-        a.ch("ntxt").gotoAndStop("end");
+        a.panMdFun();
         a.DisabledFunc();
         a.st().tween(c, 1.8, {{Prop::Y, 380, true}}, [](Clip& k) { ads(k).EnabledFunc(); });
     });

@@ -90,9 +90,7 @@ namespace {
 // cover out over the scene that the target names.
 void sceneMove(Ads& a, std::string Ads::*target) {
     a.playSound("Button");
-    a.ch("ntxt").gotoAndStop("end");
-    for (int n = 1; n <= a.total; ++n) a.item(n).gotoAndStop(1);
-    for (int k = 0; k <= MyVar.Ntotal; ++k) a.slot(k).gotoAndStop(1);
+    a.panMdFun();
     a.DisabledFunc();
     a.ch("BlackTween1").visible = true;
     a.st().delay(a, 200, [target](Clip& r) {
