@@ -6,12 +6,12 @@
 #include <random>
 #include <sstream>
 
-#include "frontends/driver.h"
-#include "platform/sdl_canvas.h"
-#include "platform/stage.h"
-#include "platform/store.h"
-#include "shell/game.h"
-#include "shell/my_var.h"
+#include "apps/drive/driver.h"
+#include "backends/sdl/sdl_canvas.h"
+#include "engine/stage.h"
+#include "game/game.h"
+#include "game/state/my_var.h"
+#include "host/store.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl_audio.h"
-#include "platform/synth.h"
-#include "platform/test_audio.h"
+#include "backends/fake/test_audio.h"
+#include "backends/sdl/sdl_audio.h"
+#include "engine/synth.h"
 
 using plat::Pcm;
 

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "engine/canvas.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,8 +12,8 @@
 #include <fstream>
 #include <memory>
 
-#include "platform/sdl_canvas.h"
-#include "platform/sdl_window.h"
+#include "backends/sdl/sdl_canvas.h"
+#include "backends/sdl/sdl_window.h"
 
 using plat::Affine;
 using plat::Color;

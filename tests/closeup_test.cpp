@@ -1,9 +1,9 @@
 // The close-up controller of each scene and the scene container's back button.
 #include <set>
 
-#include "content/scenes.h"
+#include "game/content/scenes.h"
+#include "game/scenes/closeup_controller.h"
 #include "game_fixture.h"
-#include "scenes/closeup_controller.h"
 
 using game::MyVar;
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "frontends/driver.h"
+#include "apps/drive/driver.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // handles in deferred work, the virtual clock and tweens.
 #include <gtest/gtest.h>
 
-#include "platform/stage.h"
+#include "engine/stage.h"
 
 using namespace plat;
 

@@ -1,7 +1,7 @@
 // Start-up, menu, instructions, scene walk and play again, played through the game.
-#include "content/scene_map.h"
+#include "game/content/scene_map.h"
 #include "game_fixture.h"
-#include "platform/store.h"
+#include "host/store.h"
 
 using game::MyVar;
 

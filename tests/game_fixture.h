@@ -7,12 +7,12 @@
 #include <random>
 #include <sstream>
 
-#include "frontends/driver.h"
-#include "platform/stage.h"
-#include "platform/test_audio.h"
-#include "platform/test_services.h"
-#include "shell/game.h"
-#include "shell/my_var.h"
+#include "apps/drive/driver.h"
+#include "backends/fake/test_audio.h"
+#include "backends/fake/test_services.h"
+#include "engine/stage.h"
+#include "game/game.h"
+#include "game/state/my_var.h"
 
 struct GameFixture : ::testing::Test {
     std::filesystem::path dir;

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <set>
 
-#include "content/items.h"
+#include "game/content/items.h"
 #include "game_fixture.h"
 
 using game::MyVar;

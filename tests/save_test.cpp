@@ -4,9 +4,9 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "backends/sdl/file_store.h"
 #include "game_fixture.h"
-#include "platform/file_store.h"
-#include "platform/store.h"
+#include "host/store.h"
 
 using game::MyVar;
 using plat::List;

@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/ad_client.h"
-#include "platform/browser.h"
-#include "platform/lifecycle.h"
-#include "platform/network.h"
-#include "platform/test_services.h"
+#include "backends/fake/test_services.h"
+#include "backends/sdl/browser.h"
+#include "backends/sdl/lifecycle.h"
+#include "backends/sdl/network.h"
+#include "backends/sim/ad_clients.h"
+#include "host/ad_clients.h"
+#include "host/browser.h"
+#include "host/lifecycle.h"
+#include "host/network.h"
 
 using plat::LifecycleHub;
 using plat::NetInterface;

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_store.h"
-#include "platform/memory_store.h"
+#include "backends/fake/memory_store.h"
+#include "backends/sdl/file_store.h"
 
 namespace fs = std::filesystem;
 using plat::FileStore;

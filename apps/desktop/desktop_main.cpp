@@ -1,0 +1,89 @@
+// The desktop front-end: a resizable SDL window showing the stretched stage, fed with real
+// time, pointer presses and the window's life-cycle events.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+#include "apps/host_loop.h"
+#include "apps/platforms.h"
+#include "backends/sdl/lifecycle.h"
+#include "backends/sdl/network.h"
+#include "backends/sdl/sdl_window.h"
+#include "game/library.h"
+
+int main(int, char**) {
+    auto window =
+        plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth, game::kStageHeight);
+    if (!window) {
+        std::fprintf(stderr, "escape: cannot open a window: %s\n", SDL_GetError());
+        return 1;
+    }
+    game::Game g(game::desktopPlatform(game::defaultStoreDir()));
+    auto& life = static_cast<plat::DesktopLifecycle&>(*g.platform().lifecycle);
+    auto& net = static_cast<plat::DesktopNetwork&>(*g.platform().network);
+    life.videoStarted();
+    g.start();
+    // The window opens in front, as an app does at launch.
+    life.emitActivate();
+
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    auto realUs = [&] {
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
+    };
+    apps::HostLoop loop(g.stage(), life);
+    int64_t nextNetPoll = 2'000'000;
+    while (!loop.quitRequested()) {
+        int64_t now = realUs();
+        bool frame = loop.advance(now);
+        if (now >= nextNetPoll) {
+            net.poll();
+            nextNetPoll = now + 2'000'000;
+        }
+        if (frame) {
+            window->beginFrame();
+            loop.draw(window->canvas());
+            window->present();
+        }
+        // Sleep until the stage next needs time, an event arrives, or the next network poll.
+        int64_t due = std::min(loop.nextDueUs(), nextNetPoll);
+        int64_t waitUs = due - realUs();
+        int timeout =
+            waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, 2000));
+        for (const auto& ev : window->wait(timeout)) {
+            using K = plat::WindowEvent;
+            using H = apps::HostEvent;
+            switch (ev.kind) {
+                case K::PointerDown:
+                    loop.event({H::PointerDown, ev.x, ev.y});
+                    break;
+                case K::PointerUp:
+                    loop.event({H::PointerUp, ev.x, ev.y});
+                    break;
+                case K::FocusLost:
+                case K::Minimized:
+                    loop.event({H::ToBackground});
+                    break;
+                case K::FocusGained:
+                case K::Restored:
+                    loop.event({H::ToFront});
+                    break;
+                case K::CloseRequested:
+                    loop.event({H::Close});
+                    break;
+                case K::Key:
+                    loop.event({H::Key, 0, 0, ev.key});
+                    break;
+                case K::Resized:
+                    loop.event({H::Redraw});
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,284 @@
+#include "apps/drive/driver.h"
+
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "apps/platforms.h"
+#include "backends/sdl/sdl_canvas.h"
+#include "engine/stage.h"
+#include "game/game.h"
+#include "game/state/my_var.h"
+#include "host/lifecycle.h"
+
+namespace drive {
+
+using plat::Value;
+
+namespace {
+
+std::vector<std::string> words(const std::string& s) {
+    std::vector<std::string> out;
+    std::istringstream in(s);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    try {
+        size_t used = 0;
+        out = std::stod(s, &used);
+        return used == s.size();
+    } catch (...) {
+        return false;
+    }
+}
+
+Value ints(const std::vector<int32_t>& v) {
+    plat::List l;
+    for (int32_t n : v) l.emplace_back(n);
+    return l;
+}
+
+bool readAds(game::Ads& a, const std::string& f, Value& out) {
+    const std::vector<std::pair<const char*, std::function<Value()>>> rows{
+        {"array", [&] { return ints(a.array); }},
+        {"total", [&] { return Value(a.total); }},
+        {"once", [&] { return Value(a.once); }},
+        {"gametimeStart", [&] { return Value(a.gametimeStart); }},
+        {"gameStatus", [&] { return Value(a.gameStatus); }},
+        {"timerunss", [&] { return Value(a.timerunss); }},
+        {"min", [&] { return Value(a.min); }},
+        {"sec", [&] { return Value(a.sec); }},
+        {"score", [&] { return Value(a.score); }},
+        {"timeCnt", [&] { return Value(a.timeCnt); }},
+        {"gametimePause", [&] { return Value(a.gametimePause); }},
+        {"timedeactive", [&] { return Value(a.timedeactive); }},
+        {"adStatus", [&] { return Value(a.adStatus); }},
+        {"mutStart", [&] { return Value(a.mutStart); }},
+        {"bg_mut", [&] { return Value(a.bg_mut); }},
+        {"ef_mut", [&] { return Value(a.ef_mut); }},
+        {"Tstr", [&] { return Value(a.Tstr); }},
+        {"Rstr", [&] { return Value(a.Rstr); }},
+        {"lstr", [&] { return Value(a.lstr); }},
+        {"inputLocked", [&] { return Value(a.stage().inputLocked); }},
+        {"clockRunning", [&] { return Value(a.stage().timerActive(a.gid)); }},
+        {"countdownRunning", [&] { return Value(a.stage().timerActive(a.tInt)); }},
+    };
+    for (const auto& [n, get] : rows)
+        if (f == n) {
+            out = get();
+            return true;
+        }
+    return false;
+}
+
+bool readProp(const plat::Clip& c, const std::string& p, Value& out) {
+    if (p == "currentFrame")
+        out = Value(int32_t{c.currentFrame()});
+    else if (p == "currentLabel")
+        out = Value(c.currentLabel());
+    else if (p == "visible")
+        out = Value(c.visible);
+    else if (p == "alpha")
+        out = Value(double{c.alpha});
+    else if (p == "x")
+        out = Value(double{c.x});
+    else if (p == "y")
+        out = Value(double{c.y});
+    else if (p == "scaleX")
+        out = Value(double{c.scaleX});
+    else if (p == "scaleY")
+        out = Value(double{c.scaleY});
+    else if (p == "rotation")
+        out = Value(double{c.rotation});
+    else if (p == "text")
+        out = Value(c.text);
+    else if (p == "buttonMode")
+        out = Value(c.buttonMode);
+    else
+        return false;
+    return true;
+}
+
+void printTree(std::ostream& out, const plat::Clip& c, int depth) {
+    out << std::string(static_cast<size_t>(depth * 2), ' ')
+        << (c.name().empty() ? "(unnamed)" : c.name()) << " [" << c.def().name << "] frame "
+        << c.currentFrame() << "/" << c.totalFrames();
+    std::string label = c.currentLabel();
+    if (!label.empty()) out << " \"" << label << "\"";
+    if (!c.visible) out << " hidden";
+    if (c.isPlaying() && c.totalFrames() > 1) out << " playing";
+    if (!c.text.empty()) out << " text \"" << c.text << "\"";
+    out << "\n";
+    for (size_t i = 0; i < c.numChildren(); ++i) printTree(out, *c.childAt(i), depth + 1);
+}
+
+}  // namespace
+
+Driver::Driver(std::filesystem::path storeDir, std::ostream& out)
+    : storeDir_(std::move(storeDir)), out_(out) {
+    boot();
+}
+
+Driver::~Driver() = default;
+
+void Driver::boot() {
+    game_.reset();
+    game_ = std::make_unique<game::Game>(game::headlessPlatform(storeDir_));
+    game_->start();
+}
+
+Result Driver::run(std::istream& script) {
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(script, text)) {
+        ++lineNo;
+        Result r = line(text, lineNo);
+        if (r.status != 0) return r;
+    }
+    return {};
+}
+
+Result Driver::line(const std::string& raw, int lineNo) {
+    std::string text = raw.substr(0, raw.find('#'));
+    auto w = words(text);
+    if (w.empty()) return {};
+    auto bad = [&](const std::string& why) {
+        return Result{2, "line " + std::to_string(lineNo) + ": " + why + ": " + raw};
+    };
+    plat::Stage& st = game_->stage();
+    const std::string& cmd = w[0];
+    auto need = [&](size_t n) { return w.size() == n + 1; };
+    auto clipAt = [&](const std::string& path) { return st.find(path == "root" ? "" : path); };
+    auto point = [&](size_t i, plat::Vec2& p) {
+        double x, y;
+        if (!toNumber(w[i], x) || !toNumber(w[i + 1], y)) return false;
+        p = {static_cast<float>(x), static_cast<float>(y)};
+        return true;
+    };
+
+    if (cmd == "tap" || cmd == "down" || cmd == "up") {
+        plat::Vec2 p;
+        if (w.size() == 3) {
+            if (!point(1, p)) return bad("expected X Y");
+        } else if (cmd == "tap" && need(1)) {
+            plat::Clip* c = clipAt(w[1]);
+            if (!c) return bad("no clip at path '" + w[1] + "'");
+            plat::Bounds b = c->stageBounds();
+            if (b.empty) return bad("clip '" + w[1] + "' has nothing to tap");
+            p = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+        } else {
+            return bad("usage: " + cmd + (cmd == "tap" ? " PATH | tap X Y" : " X Y"));
+        }
+        if (cmd != "up") st.pointerDown(p);
+        if (cmd != "down") st.pointerUp(p);
+        return {};
+    }
+    if (cmd == "wait" || cmd == "ticks") {
+        double n;
+        if (!need(1) || !toNumber(w[1], n) || n < 0) return bad("expected a non-negative number");
+        if (cmd == "wait")
+            st.advanceMs(n);
+        else
+            st.advanceTicks(static_cast<int>(n));
+        return {};
+    }
+    if (cmd == "print" || cmd == "expect") {
+        if (w.size() < 2 || (cmd == "print" && w.size() != 2))
+            return bad("usage: print NAME | expect NAME VALUE");
+        const std::string& name = w[1];
+        Value v;
+        auto dot = name.rfind('.');
+        if (dot == std::string::npos) return bad("NAME is MyVar.FIELD, Ads.FIELD or PATH.PROPERTY");
+        std::string head = name.substr(0, dot), field = name.substr(dot + 1);
+        bool ok = false;
+        if (head == "MyVar")
+            ok = game::readMyVar(field, v);
+        else if (head == "Ads")
+            ok = readAds(game_->ads(), field, v);
+        else if (plat::Clip* c = clipAt(head))
+            ok = readProp(*c, field, v);
+        else
+            return bad("no clip at path '" + head + "'");
+        if (!ok) return bad("unknown name '" + name + "'");
+        std::string shown = plat::toDisplay(v);
+        if (cmd == "print") {
+            out_ << shown << "\n";
+            return {};
+        }
+        // The expected value is the rest of the line, as printed.
+        std::string rest = text.substr(text.find(name) + name.size());
+        auto s = rest.find_first_not_of(" \t");
+        auto e = rest.find_last_not_of(" \t\r");
+        std::string want = s == std::string::npos ? "" : rest.substr(s, e - s + 1);
+        if (want.empty()) return bad("expect needs a value");
+        if (want != shown)
+            return {1, "line " + std::to_string(lineNo) + ": expected " + name + " " + want +
+                           ", got " + shown};
+        return {};
+    }
+    if (cmd == "hit") {
+        plat::Vec2 p;
+        if (w.size() != 3 || !point(1, p)) return bad("usage: hit X Y");
+        plat::Clip* c = st.hitTest(p);
+        out_ << (c ? (c == &st.root() ? "root" : st.pathOf(*c)) : "nothing") << "\n";
+        return {};
+    }
+    if (cmd == "tree") {
+        if (w.size() > 2) return bad("usage: tree [PATH]");
+        plat::Clip* c = clipAt(w.size() == 2 ? w[1] : "");
+        if (!c) return bad("no clip at path '" + w[1] + "'");
+        printTree(out_, *c, 0);
+        return {};
+    }
+    if (cmd == "screenshot") {
+        if (!need(1)) return bad("usage: screenshot FILE.png");
+        plat::OffscreenTarget target(st.width(), st.height());
+        st.render(target.canvas());
+        if (!target.savePng(w[1])) return bad("could not write '" + w[1] + "'");
+        return {};
+    }
+    if (cmd == "background" || cmd == "foreground" || cmd == "restart") {
+        if (!need(0)) return bad("takes no arguments");
+        auto& life = *game_->platform().lifecycle;
+        if (cmd == "background")
+            life.emitDeactivate();
+        else if (cmd == "foreground")
+            life.emitActivate();
+        else
+            boot();
+        return {};
+    }
+    if (cmd == "key") {
+        if (!need(1)) return bad("usage: key NAME");
+        game_->platform().lifecycle->emitKey(w[1]);
+        return {};
+    }
+    if (cmd == "goto") {
+        if (!need(1)) return bad("usage: goto LABEL");
+        if (game_->ads().frameOf(w[1]) == 0) return bad("no frame labelled '" + w[1] + "'");
+        game_->ads().gotoAndStop(w[1]);
+        return {};
+    }
+    if (cmd == "give") {
+        double n;
+        if (!need(1) || !toNumber(w[1], n) || n < 1 || n > 51 || n != static_cast<int>(n))
+            return bad("usage: give N (1 to 51)");
+        int id = static_cast<int>(n);
+        game::Ads& a = game_->ads();
+        bool* flag = &(game::MyVar.*(game::takenFlags()[static_cast<size_t>(id - 1)].field));
+        *flag = true;
+        plat::Clip& marker = a.ch("called1");
+        marker.x = static_cast<float>(st.width()) / 2;
+        marker.y = static_cast<float>(st.height()) / 2;
+        plat::Stage::Scope scope(st);
+        a.subtakeInv(id);
+        return {};
+    }
+    return bad("unknown command '" + cmd + "'");
+}
+
+}  // namespace drive

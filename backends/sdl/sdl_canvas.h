@@ -1,0 +1,99 @@
+#pragma once
+// Canvas over an SDL renderer: triangles through SDL_RenderGeometry, text through SDL_ttf
+// with a small cache of rendered lines so a steady frame costs only geometry calls.
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.h"
+
+namespace plat {
+
+// Maps a pointer position in window points to stage coordinates when the stage is
+// stretched over the whole window (no letterbox, each axis on its own).
+Vec2 windowToStage(Vec2 windowPt, int winW, int winH, int stageW, int stageH);
+
+class SdlCanvas : public Canvas {
+  public:
+    // The renderer stays owned by the caller and must outlive the canvas.
+    explicit SdlCanvas(SDL_Renderer* renderer, int stageW = 800, int stageH = 480);
+    ~SdlCanvas() override;
+    SdlCanvas(const SdlCanvas&) = delete;
+    SdlCanvas& operator=(const SdlCanvas&) = delete;
+
+    int width() const override { return stageW_; }
+    int height() const override { return stageH_; }
+    void clear(Color c) override;
+    void triangles(const std::vector<Vertex>& verts) override;
+    void text(const std::string& s, float size, bool bold, Color c, TextAlign align, float boxW,
+              const Affine& m) override;
+    void pushClip(float x, float y, float w, float h) override;
+    void popClip() override;
+
+    // Output pixels per stage pixel on each axis. Text is rasterised at the size it shows
+    // at, so a window twice the stage size still gets crisp glyphs.
+    void setOutputScale(float sx, float sy);
+    // Forgets clips left over from an unbalanced frame.
+    void resetClip();
+
+    // Lets go of every rendered text line, e.g. after the renderer lost its textures.
+    void dropTextLines();
+    // Number of rendered text lines currently kept.
+    size_t cachedTextLines() const { return lru_.size(); }
+
+    static constexpr size_t kTextCacheLimit = 256;
+
+  private:
+    struct Line {
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;  // texture pixels
+    };
+    struct Clip {
+        float x0, y0, x1, y1;
+    };
+
+    TTF_Font* font(int px, bool bold);
+    const Line* line(const std::string& s, int px, bool bold);
+    void applyClip();
+
+    SDL_Renderer* renderer_;
+    int stageW_, stageH_;
+    float outScaleX_ = 1, outScaleY_ = 1;
+    bool ttf_ = false;
+    bool fontFailed_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::list<Line> lru_;  // most recently used first
+    std::unordered_map<std::string, std::list<Line>::iterator> byKey_;
+    std::vector<Clip> clips_;
+    bool clippedAway_ = false;  // the current clip is empty: draw nothing
+    std::vector<SDL_Vertex> scratch_;
+};
+
+// A stage-sized picture in memory with no window or display: for screenshots and tests.
+class OffscreenTarget {
+  public:
+    explicit OffscreenTarget(int stageW = 800, int stageH = 480);  // throws on failure
+    ~OffscreenTarget();
+    OffscreenTarget(const OffscreenTarget&) = delete;
+    OffscreenTarget& operator=(const OffscreenTarget&) = delete;
+
+    SdlCanvas& canvas() { return *canvas_; }
+    bool savePng(const std::string& path);
+    // The pixel as 0xRRGGBBAA; 0 outside the picture.
+    uint32_t pixel(int x, int y);
+
+  private:
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+}  // namespace plat

@@ -1,0 +1,83 @@
+#pragma once
+// The desktop window: one resizable SDL window whose renderer stretches the stage over
+// the whole client area, and its input reduced to what the game understands.
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/sdl_canvas.h"
+#include "engine/canvas.h"
+
+namespace plat {
+
+struct WindowEvent {
+    enum Kind {
+        PointerDown,
+        PointerUp,
+        FocusLost,
+        FocusGained,
+        Minimized,
+        Restored,
+        CloseRequested,
+        Key,
+        Resized,  // also "exposed" and "renderer reset": anything that needs a redraw
+        None
+    } kind = None;
+    float x = 0, y = 0;  // stage coordinates for pointers
+    std::string key;     // SDL's key name, e.g. "Escape", "AC Back", "F11"
+};
+
+// Turns SDL events into WindowEvents. Mouse and touch become one stream of single
+// presses: real left-button clicks and the first finger down, never SDL's mouse copies of
+// touches (nor its touch copies of the mouse), and nothing else while a press is held.
+class EventTranslator {
+  public:
+    EventTranslator(int stageW, int stageH) : stageW_(stageW), stageH_(stageH) {}
+    // winW/winH: the window size in points, the unit mouse coordinates come in.
+    std::optional<WindowEvent> translate(const SDL_Event& e, int winW, int winH);
+
+  private:
+    enum class Held { Nothing, Mouse, Finger };
+    int stageW_, stageH_;
+    Held held_ = Held::Nothing;
+    SDL_FingerID finger_ = 0;
+};
+
+// F11 or Alt+Enter, pressed (not repeated).
+bool isFullscreenToggle(const SDL_Event& e);
+
+class DesktopWindow {
+  public:
+    // nullptr (with the reason on stderr) when there is no display to open a window on.
+    static std::unique_ptr<DesktopWindow> create(const std::string& title, int stageW, int stageH);
+    ~DesktopWindow();
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Waits at most timeoutMs (-1 = forever) for events; returns the events that arrived
+    // (may be empty on timeout).
+    std::vector<WindowEvent> wait(int timeoutMs);
+    Canvas& canvas() { return *canvas_; }  // draw the frame into this, stretched to the window
+    void beginFrame();                     // sets the stretch scale and clears
+    void present();
+    void toggleFullscreen();
+    bool fullscreen() const;
+    SDL_Window* sdlWindow() const { return window_; }
+
+  private:
+    DesktopWindow(int stageW, int stageH)
+        : stageW_(stageW), stageH_(stageH), input_(stageW, stageH) {}
+    void handle(const SDL_Event& e, std::vector<WindowEvent>& out);
+
+    int stageW_, stageH_;
+    EventTranslator input_;
+    bool videoUp_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+};
+
+}  // namespace plat

@@ -1,0 +1,193 @@
+#pragma once
+// Clips: the nodes of the display tree. A clip has numbered frames (from 1), labels, a
+// script per frame and named children placed on frame ranges of its parent.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/canvas.h"
+
+namespace plat {
+
+class Clip;
+class Stage;
+
+// A weak handle: an index into the stage's registry plus a generation, so a clip created
+// later in a reused slot never passes for a discarded one.
+struct ClipRef {
+    uint32_t index = 0;
+    uint32_t gen = 0;
+    bool operator==(const ClipRef&) const = default;
+};
+
+using FrameScript = std::function<void(Clip&)>;
+
+struct Placement {
+    std::string name;
+    std::string def;  // library definition to build the child from
+    int from = 1, to = 1;
+    float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+    bool visible = true;
+};
+
+struct ArtRange {
+    int from = 1, to = 1;
+    Art art;
+};
+
+struct ClipDef {
+    std::string name;
+    int frames = 1;
+    std::map<std::string, int> labels;
+    std::map<int, FrameScript> scripts;
+    std::vector<Placement> placements;
+    std::vector<ArtRange> art;
+    // A text field: its style and box; the clip's `text` is what it shows.
+    std::optional<Shape> textField;
+    // Children are drawn and hit only inside this rectangle of the clip's own space.
+    std::optional<Bounds> mask;
+    // Builds the clip object; empty = a plain Clip. Families of clips with state of their
+    // own (controllers, the game controller) are subclasses.
+    std::function<std::unique_ptr<Clip>()> make;
+};
+
+class Library {
+  public:
+    ClipDef& add(ClipDef def);
+    const ClipDef* find(const std::string& name) const;
+    const ClipDef& get(const std::string& name) const;  // unknown name: an empty one-frame def
+    size_t size() const { return defs_.size(); }
+
+  private:
+    std::unordered_map<std::string, std::unique_ptr<ClipDef>> defs_;
+};
+
+// Instance names with a number: numbered("md", 3) is "md3".
+std::string numbered(const char* prefix, int n);
+
+struct Glow {
+    Color color{255, 255, 255, 255};
+    float alpha = 1, blurX = 5, blurY = 5, strength = 2;
+    int quality = 2;
+    bool inner = false;
+};
+
+struct PointerEvent {
+    Clip* target = nullptr;         // the clip hit
+    Clip* currentTarget = nullptr;  // the clip whose handler runs
+    Vec2 stagePos;
+};
+using Handler = std::function<void(PointerEvent&)>;
+
+class Clip {
+  public:
+    Clip() = default;
+    virtual ~Clip() = default;
+    Clip(const Clip&) = delete;
+    Clip& operator=(const Clip&) = delete;
+
+    // Identity and tree.
+    const std::string& name() const { return name_; }
+    const ClipDef& def() const { return *def_; }
+    ClipRef ref() const { return ref_; }
+    Stage& stage() const { return *stage_; }
+    Clip* parent() const { return parent_; }
+    Clip& root() const;
+    bool discarded() const { return discarded_; }
+    bool isNull() const { return isNull_; }
+
+    // Child by instance name; a missing child is a content fault: one line on stderr and an
+    // inert stand-in that absorbs every call, so the game goes on.
+    Clip& ch(const std::string& name);
+    Clip* findChild(const std::string& name) const;
+    size_t numChildren() const { return children_.size(); }
+    Clip* childAt(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    int childIndex(const Clip& c) const;
+    void setChildIndex(Clip& c, int index);
+    // Children added by code (library clips such as sparkles) stay until removed.
+    Clip& addChild(const std::string& defName, const std::string& instanceName = "");
+    void removeChild(Clip& c);
+
+    // Timeline.
+    int currentFrame() const { return frame_; }
+    std::string currentLabel() const;  // label of the nearest labelled frame at or before
+    int totalFrames() const { return def_->frames; }
+    bool isPlaying() const { return playing_; }
+    int frameOf(const std::string& label) const;  // 0 when no frame carries it
+    void gotoAndStop(int frame);
+    void gotoAndStop(const std::string& label);
+    void gotoAndPlay(int frame);
+    void gotoAndPlay(const std::string& label);
+    void stop() { playing_ = false; }
+    void play() { playing_ = true; }
+    void nextFrame();  // the tick's step: on, or back to 1 after the last
+
+    // Geometry.
+    Affine localMatrix() const;
+    Affine stageMatrix() const;
+    Vec2 localToGlobal(Vec2 p) const;
+    Vec2 globalToLocal(Vec2 p) const;
+    const Art* frameArt(std::vector<const Art*>& out) const;  // all art ranges of the frame
+    bool ownArtContains(Vec2 local) const;
+    Bounds ownBounds() const;
+    Bounds stageBounds() const;  // own art and visible descendants, in stage coordinates
+
+    // Display properties.
+    float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+    bool visible = true;
+    std::optional<Glow> glow;
+    bool buttonMode = false;    // look only
+    bool mouseEnabled = true;   // input for itself
+    bool mouseChildren = true;  // input for its children
+    std::string text;           // text fields
+
+    // Named values some clips carry.
+    int32_t num = 0, id = 0, ind = 0, fm = 0;
+    double dx = 0, dy = 0;
+    bool select = false;
+
+    // Input handlers, keyed: attaching a key again changes nothing.
+    void onPress(const std::string& key, Handler h);
+    void onClick(const std::string& key, Handler h);
+    void offPress(const std::string& key);
+    void offClick(const std::string& key);
+    bool hasPress(const std::string& key) const;
+    bool hasClick(const std::string& key) const;
+    bool hasHandlers() const { return !press_.empty() || !click_.empty(); }
+
+    template <class T>
+    T* as() {
+        return dynamic_cast<T*>(this);
+    }
+
+  private:
+    friend class Stage;
+    void moveTo(int frame, bool play);
+    void syncChildren(int oldFrame, int newFrame);
+    void insertPlaced(std::unique_ptr<Clip> c);
+    void dispatch(bool click, PointerEvent& e);
+
+    std::string name_;
+    const ClipDef* def_ = nullptr;
+    Stage* stage_ = nullptr;
+    Clip* parent_ = nullptr;
+    ClipRef ref_;
+    int frame_ = 0;
+    bool playing_ = false;
+    bool discarded_ = false;
+    bool needsInit_ = false;
+    bool isNull_ = false;
+    int placementIndex_ = -1;  // -1: added by code
+    void indexName(Clip& c);
+    void unindexName(Clip& c);
+    std::vector<std::unique_ptr<Clip>> children_;    // stacking order, bottom first
+    std::unordered_map<std::string, Clip*> byName_;  // first child of each name
+    std::vector<std::pair<std::string, Handler>> press_, click_;
+};
+
+}  // namespace plat

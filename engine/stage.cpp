@@ -1,0 +1,566 @@
+#include "engine/stage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace plat {
+
+namespace {
+constexpr int64_t kUsPerSec = 1000000;
+int64_t tickTime(int64_t k) {
+    return k * kUsPerSec / Stage::kTicksPerSecond;
+}
+int64_t toUs(double ms) {
+    return static_cast<int64_t>(std::llround(ms * 1000.0));
+}
+}  // namespace
+
+float applyEase(Ease e, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    switch (e) {
+        case Ease::Linear:
+            return t;
+        case Ease::QuadOut:
+            return t * (2 - t);
+        case Ease::BackOut: {
+            const float s = 1.70158f;
+            float u = t - 1;
+            return u * u * ((s + 1) * u + s) + 1;
+        }
+    }
+    return t;
+}
+
+namespace {
+float Clip::*propField(Prop p) {
+    switch (p) {
+        case Prop::X:
+            return &Clip::x;
+        case Prop::Y:
+            return &Clip::y;
+        case Prop::ScaleX:
+            return &Clip::scaleX;
+        case Prop::ScaleY:
+            return &Clip::scaleY;
+        case Prop::Rotation:
+            return &Clip::rotation;
+        case Prop::Alpha:
+            return &Clip::alpha;
+    }
+    return &Clip::x;
+}
+}  // namespace
+
+float getProp(const Clip& c, Prop p) {
+    return c.*propField(p);
+}
+void setProp(Clip& c, Prop p, float v) {
+    c.*propField(p) = v;
+}
+
+Stage::Scope::~Scope() {
+    if (--s_.depth_ == 0 && !s_.graveyard_.empty()) {
+        std::vector<std::unique_ptr<Clip>> dead;
+        dead.swap(s_.graveyard_);
+    }
+}
+
+Stage::Stage(const Library& lib, std::string rootDef, int width, int height)
+    : lib_(lib), rootDef_(std::move(rootDef)), width_(width), height_(height) {
+    slots_.push_back({nullptr, 0});  // index 0 is never a clip
+}
+
+Stage::~Stage() {
+    ++depth_;  // nothing runs now; tear down without scripts
+    tweens_.clear();
+    timers_.clear();
+    tickHandlers_.clear();
+    root_.reset();
+    graveyard_.clear();
+}
+
+void Stage::start() {
+    Scope s(*this);
+    root_ = build(rootDef_, "root");
+    runInit(*root_);
+}
+
+ClipRef Stage::registerClip(Clip* c) {
+    uint32_t i;
+    if (!freeSlots_.empty()) {
+        i = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({nullptr, 0});
+    }
+    slots_[i].first = c;
+    slots_[i].second += 1;
+    return {i, slots_[i].second};
+}
+
+void Stage::unregister(Clip& c) {
+    auto& s = slots_[c.ref_.index];
+    if (s.first == &c) {
+        s.first = nullptr;
+        s.second += 1;  // any handle to it is stale from now on
+        freeSlots_.push_back(c.ref_.index);
+    }
+}
+
+Clip* Stage::resolve(ClipRef r) const {
+    if (r.index == 0 || r.index >= slots_.size()) return nullptr;
+    const auto& s = slots_[r.index];
+    return (s.first && s.second == r.gen) ? s.first : nullptr;
+}
+
+Clip& Stage::nullClip() {
+    if (!null_) {
+        static const ClipDef none = [] {
+            ClipDef d;
+            d.name = "(missing)";
+            return d;
+        }();
+        null_ = std::make_unique<Clip>();
+        null_->def_ = &none;
+        null_->stage_ = this;
+        null_->isNull_ = true;
+        null_->name_ = "(missing)";
+        null_->frame_ = 1;
+    }
+    return *null_;
+}
+
+std::unique_ptr<Clip> Stage::build(const std::string& defName, const std::string& instanceName) {
+    const ClipDef& def = lib_.get(defName);
+    std::unique_ptr<Clip> c = def.make ? def.make() : std::make_unique<Clip>();
+    c->def_ = &def;
+    c->name_ = instanceName;
+    c->stage_ = this;
+    c->ref_ = registerClip(c.get());
+    c->frame_ = 1;
+    c->playing_ = def.frames > 1;
+    c->needsInit_ = true;
+    if (def.textField) c->text = def.textField->text;
+    c->syncChildren(0, 1);
+    dirty = true;
+    return c;
+}
+
+void Stage::runInit(Clip& c) {
+    if (c.discarded_) return;
+    if (c.needsInit_) {
+        c.needsInit_ = false;
+        runScript(c, c.frame_);
+        if (c.discarded_) return;
+    }
+    std::vector<ClipRef> pending;
+    for (const auto& k : c.children_)
+        if (k->needsInit_) pending.push_back(k->ref_);
+    for (ClipRef r : pending)
+        if (Clip* k = resolve(r)) runInit(*k);
+}
+
+void Stage::runScript(Clip& c, int frame) {
+    auto it = c.def_->scripts.find(frame);
+    if (it != c.def_->scripts.end() && it->second) it->second(c);
+}
+
+void Stage::discard(std::unique_ptr<Clip> c) {
+    if (!c) return;
+    std::vector<Clip*> stack{c.get()};
+    while (!stack.empty()) {
+        Clip* k = stack.back();
+        stack.pop_back();
+        k->discarded_ = true;
+        unregister(*k);
+        for (auto& ch : k->children_) stack.push_back(ch.get());
+    }
+    dirty = true;
+    graveyard_.push_back(std::move(c));
+    if (depth_ == 0) graveyard_.clear();
+}
+
+// ---- clock ----
+
+int64_t Stage::nextTickUs() const {
+    int64_t k = (now_ * kTicksPerSecond + kUsPerSec - 1) / kUsPerSec;  // first tick at or after now
+    int64_t t = tickTime(k);
+    if (t <= lastTickUs_) t = tickTime(k + 1);
+    return t;
+}
+
+bool Stage::anythingPlays(const Clip& c) const {
+    if (c.playing_ && c.def_->frames > 1) return true;
+    for (const auto& k : c.children_)
+        if (anythingPlays(*k)) return true;
+    return false;
+}
+
+int64_t Stage::nextDueUs() const {
+    int64_t due = std::numeric_limits<int64_t>::max();
+    for (const auto& t : timers_) due = std::min(due, t.due);
+    for (const auto& t : tweens_) due = std::min(due, t.end);
+    if (!tweens_.empty() || !tickHandlers_.empty() || (root_ && anythingPlays(*root_)))
+        due = std::min(due, nextTickUs());
+    return due;
+}
+
+void Stage::advanceMs(double ms) {
+    advanceToUs(now_ + toUs(ms));
+}
+
+void Stage::advanceTicks(int n) {
+    for (int i = 0; i < n; ++i) {
+        int64_t t = nextTickUs();
+        advanceToUs(t);
+        if (lastTickUs_ < t) {  // nothing needed the tick; count it all the same
+            lastTickUs_ = t;
+            ++tickCount_;
+        }
+    }
+}
+
+void Stage::advanceToUs(int64_t target) {
+    Scope s(*this);
+    while (true) {
+        int64_t t = nextDueUs();
+        if (t > target) break;
+        if (t > now_) now_ = t;
+        updateTweens(now_);
+        fireTimers(now_);
+        bool needTick = !tweens_.empty() || !tickHandlers_.empty() || anythingPlays(*root_);
+        int64_t nt = nextTickUs();
+        if (nt <= now_) {
+            lastTickUs_ = nt;
+            if (needTick)
+                tick();
+            else
+                ++tickCount_;
+        }
+    }
+    if (target > now_) now_ = target;
+    updateTweens(now_);
+}
+
+void Stage::tick() {
+    ++tickCount_;
+    dirty = true;
+    std::vector<ClipRef> playing;
+    std::vector<const Clip*> stack{root_.get()};
+    while (!stack.empty()) {
+        const Clip* c = stack.back();
+        stack.pop_back();
+        if (c->playing_ && c->def_->frames > 1) playing.push_back(c->ref_);
+        for (auto it = c->children_.rbegin(); it != c->children_.rend(); ++it)
+            stack.push_back(it->get());
+    }
+    for (ClipRef r : playing)
+        if (Clip* c = resolve(r); c && c->playing_) c->nextFrame();
+    auto handlers = tickHandlers_;
+    for (auto& h : handlers) {
+        bool still = std::any_of(tickHandlers_.begin(), tickHandlers_.end(),
+                                 [&](const TickHandler& o) { return o.key == h.key; });
+        if (!still) continue;
+        if (Clip* c = resolve(h.owner)) h.fn(*c);
+    }
+    std::erase_if(tickHandlers_, [&](const TickHandler& h) { return !resolve(h.owner); });
+}
+
+TimerId Stage::addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn) {
+    TimerId id = nextTimer_++;
+    // A repeating timer waits at least a millisecond, so one pass always ends.
+    int64_t wait = repeat ? std::max<int64_t>(1000, toUs(ms)) : std::max<int64_t>(0, toUs(ms));
+    timers_.push_back({id, now_ + wait, repeat ? wait : 0, owner != nullptr,
+                       owner ? owner->ref() : ClipRef{}, std::move(fn), timerPass_});
+    return id;
+}
+
+TimerId Stage::delay(double ms, std::function<void()> fn) {
+    return addTimer(ms, false, nullptr, [f = std::move(fn)](Clip*) { f(); });
+}
+
+TimerId Stage::delay(Clip& owner, double ms, std::function<void(Clip&)> fn) {
+    return addTimer(ms, false, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
+}
+
+TimerId Stage::every(double ms, std::function<void()> fn) {
+    return addTimer(ms, true, nullptr, [f = std::move(fn)](Clip*) { f(); });
+}
+
+TimerId Stage::every(Clip& owner, double ms, std::function<void(Clip&)> fn) {
+    return addTimer(ms, true, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
+}
+
+void Stage::cancel(TimerId id) {
+    std::erase_if(timers_, [&](const Timer& t) { return t.id == id; });
+}
+
+bool Stage::timerActive(TimerId id) const {
+    return id &&
+           std::any_of(timers_.begin(), timers_.end(), [&](const Timer& t) { return t.id == id; });
+}
+
+size_t Stage::timerCount() const {
+    return timers_.size();
+}
+
+void Stage::fireTimers(int64_t t) {
+    uint64_t pass = ++timerPass_;
+    while (true) {
+        size_t best = timers_.size();
+        for (size_t i = 0; i < timers_.size(); ++i) {
+            const Timer& tm = timers_[i];
+            if (tm.due > t || tm.pass >= pass) continue;
+            if (best == timers_.size() || tm.due < timers_[best].due ||
+                (tm.due == timers_[best].due && tm.id < timers_[best].id))
+                best = i;
+        }
+        if (best == timers_.size()) break;
+        Timer& tm = timers_[best];
+        dirty = true;
+        Clip* owner = tm.bound ? resolve(tm.owner) : nullptr;
+        if (tm.bound && !owner) {  // its clip is gone: the work goes with it
+            timers_.erase(timers_.begin() + static_cast<long>(best));
+            continue;
+        }
+        std::function<void(Clip*)> fn;
+        if (tm.period == 0) {
+            fn = std::move(tm.fn);
+            timers_.erase(timers_.begin() + static_cast<long>(best));
+        } else {
+            tm.due += tm.period;
+            tm.pass = pass;
+            fn = tm.fn;
+        }
+        fn(owner);
+    }
+}
+
+void Stage::onTick(Clip& owner, const std::string& key, std::function<void(Clip&)> fn) {
+    for (const auto& h : tickHandlers_)
+        if (h.key == key) return;
+    tickHandlers_.push_back({key, owner.ref(), std::move(fn)});
+}
+
+void Stage::offTick(const std::string& key) {
+    std::erase_if(tickHandlers_, [&](const TickHandler& h) { return h.key == key; });
+}
+
+// ---- tweens ----
+
+void Stage::tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
+                  std::function<void(Clip&)> onEnd, Ease ease) {
+    if (c.isNull() || c.discarded()) return;
+    Tween tw;
+    tw.clip = c.ref();
+    tw.start = now_;
+    tw.end = now_ + std::max<int64_t>(0, toUs(seconds * 1000.0));
+    tw.ease = ease;
+    for (const auto& t : targets) {
+        float from = getProp(c, t.prop);
+        tw.ch.push_back({t.prop, from, t.relative ? from + t.to : t.to});
+    }
+    tw.onEnd = std::move(onEnd);
+    tw.pass = tweenPass_;
+    tweens_.push_back(std::move(tw));
+}
+
+void Stage::stopAllTweens() {
+    tweens_.clear();
+}
+
+void Stage::updateTweens(int64_t t) {
+    uint64_t pass = ++tweenPass_;
+    for (size_t i = 0; i < tweens_.size();) {
+        if (tweens_[i].pass >= pass) {
+            ++i;
+            continue;
+        }
+        Tween& tw = tweens_[i];
+        Clip* c = resolve(tw.clip);
+        if (!c) {  // its clip is gone: ends without its end call
+            tweens_.erase(tweens_.begin() + static_cast<long>(i));
+            continue;
+        }
+        float k = tw.end <= tw.start
+                      ? 1.0f
+                      : static_cast<float>(t - tw.start) / static_cast<float>(tw.end - tw.start);
+        float e = k >= 1.0f ? 1.0f : applyEase(tw.ease, k);
+        for (const auto& ch : tw.ch) setProp(*c, ch.prop, ch.from + (ch.to - ch.from) * e);
+        dirty = true;
+        if (t >= tw.end) {
+            auto fn = std::move(tw.onEnd);
+            ClipRef r = tw.clip;
+            tweens_.erase(tweens_.begin() + static_cast<long>(i));
+            if (fn)
+                if (Clip* c2 = resolve(r)) fn(*c2);
+            continue;
+        }
+        ++i;
+    }
+}
+
+// ---- input ----
+
+namespace {
+struct Hit {
+    Clip* target = nullptr;
+    bool geom = false;
+};
+
+bool anyGeometry(const Clip& c, Vec2 stagePt) {
+    if (!c.visible) return false;
+    if (c.ownArtContains(c.globalToLocal(stagePt))) return true;
+    for (size_t i = 0; i < c.numChildren(); ++i)
+        if (anyGeometry(*c.childAt(i), stagePt)) return true;
+    return false;
+}
+
+Hit hitClip(Clip& c, Vec2 stagePt) {
+    if (!c.visible || c.discarded()) return {};
+    bool childGeom = false;
+    bool inMask = true;
+    if (const auto& mk = c.def().mask) {
+        Vec2 lp = c.globalToLocal(stagePt);
+        inMask = lp.x >= mk->x0 && lp.x <= mk->x1 && lp.y >= mk->y0 && lp.y <= mk->y1;
+    }
+    if (!inMask) {
+    } else if (c.mouseChildren) {
+        for (size_t i = c.numChildren(); i-- > 0;) {
+            Hit h = hitClip(*c.childAt(i), stagePt);
+            if (h.target) return h;
+            if (h.geom) childGeom = true;  // not interactive: look further down
+        }
+    } else {
+        for (size_t i = 0; i < c.numChildren() && !childGeom; ++i)
+            childGeom = anyGeometry(*c.childAt(i), stagePt);
+    }
+    bool own = c.ownArtContains(c.globalToLocal(stagePt));
+    if (c.mouseEnabled && (own || childGeom)) return {&c, true};
+    return {nullptr, own || childGeom};
+}
+}  // namespace
+
+Clip* Stage::hitTest(Vec2 p) {
+    if (!root_) return nullptr;
+    return hitClip(*root_, p).target;
+}
+
+void Stage::pointerDown(Vec2 p) {
+    Scope s(*this);
+    dirty = true;
+    pressed_ = {};
+    if (inputLocked || !root_) return;
+    Clip* t = hitTest(p);
+    if (!t) return;
+    pressed_ = t->ref();
+    std::vector<ClipRef> chain;
+    for (Clip* c = t; c; c = c->parent()) chain.push_back(c->ref());
+    PointerEvent e{t, t, p};
+    for (ClipRef r : chain)
+        if (Clip* c = resolve(r)) c->dispatch(false, e);
+}
+
+void Stage::pointerUp(Vec2 p) {
+    Scope s(*this);
+    dirty = true;
+    ClipRef down = pressed_;
+    pressed_ = {};
+    if (inputLocked || !root_) return;
+    Clip* t = hitTest(p);
+    if (!t || !(t->ref() == down)) return;
+    std::vector<ClipRef> chain;
+    for (Clip* c = t; c; c = c->parent()) chain.push_back(c->ref());
+    PointerEvent e{t, t, p};
+    for (ClipRef r : chain)
+        if (Clip* c = resolve(r)) c->dispatch(true, e);
+}
+
+// ---- drawing ----
+
+namespace {
+void drawClip(Canvas& cv, const Clip& c, const Affine& parent, float parentAlpha,
+              std::vector<const Art*>& scratch) {
+    if (!c.visible) return;
+    float a = parentAlpha * c.alpha;
+    if (a <= 0.002f) return;
+    Affine m = parent * c.localMatrix();
+    c.frameArt(scratch);
+    if (c.glow) {
+        const Glow& g = *c.glow;
+        const float offs[8][2] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
+                                  {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+        for (const auto& o : offs) {
+            Affine shift{1, 0, 0, 1, o[0] * g.blurX * 0.6f, o[1] * g.blurY * 0.6f};
+            Affine gm = shift * m;
+            for (const Art* art : scratch)
+                for (Shape s : *art) {
+                    if (s.kind == ShapeKind::Text) continue;
+                    if (s.fill.a) s.fill = {g.color.r, g.color.g, g.color.b, 255};
+                    if (s.stroke.a) s.stroke = {g.color.r, g.color.g, g.color.b, 255};
+                    drawShape(cv, s, gm, a * g.alpha * std::min(1.0f, 0.12f * g.strength));
+                }
+        }
+    }
+    for (const Art* art : scratch)
+        for (const Shape& s : *art) drawShape(cv, s, m, a);
+    if (c.def().textField && !c.text.empty()) {
+        Shape t = *c.def().textField;
+        t.text = c.text;
+        drawShape(cv, t, m, a);
+    }
+    if (const auto& mk = c.def().mask) {
+        Vec2 p0 = m.apply({mk->x0, mk->y0}), p1 = m.apply({mk->x1, mk->y1});
+        cv.pushClip(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
+                    std::fabs(p1.y - p0.y));
+        for (size_t i = 0; i < c.numChildren(); ++i) drawClip(cv, *c.childAt(i), m, a, scratch);
+        cv.popClip();
+        return;
+    }
+    for (size_t i = 0; i < c.numChildren(); ++i) drawClip(cv, *c.childAt(i), m, a, scratch);
+}
+}  // namespace
+
+void Stage::render(Canvas& canvas) {
+    canvas.clear(background);
+    if (root_) {
+        std::vector<const Art*> scratch;
+        drawClip(canvas, *root_, Affine{}, 1.0f, scratch);
+    }
+    dirty = false;
+}
+
+double Stage::random() {
+    std::uniform_real_distribution<double> d(0.0, 1.0);
+    return d(rng_);
+}
+
+Clip* Stage::find(const std::string& path) {
+    if (!root_) return nullptr;
+    if (path.empty() || path == "root") return root_.get();
+    Clip* c = root_.get();
+    std::stringstream ss(path);
+    std::string part;
+    while (std::getline(ss, part, '.')) {
+        if (part.empty()) return nullptr;
+        c = c->findChild(part);
+        if (!c) return nullptr;
+    }
+    return c;
+}
+
+std::string Stage::pathOf(const Clip& c) const {
+    std::vector<std::string> parts;
+    for (const Clip* k = &c; k && k->parent(); k = k->parent()) parts.push_back(k->name());
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!out.empty()) out += ".";
+        out += *it;
+    }
+    return out;
+}
+
+}  // namespace plat

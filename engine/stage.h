@@ -1,0 +1,186 @@
+#pragma once
+// The stage: owns the root clip, the registry of clip handles, the virtual clock with its
+// timeline ticks, delays, repeating timers and tweens, input dispatch and rendering.
+//
+// Script order:
+//  - A move (by any script, handler or tick) sets the frame, creates the children placed on
+//    it and discards those placed off it, then runs the frame's script at once, then the
+//    frame-1 scripts of the children created by it, depth first in stacking order. All of
+//    this happens before the move returns. A move to the frame already shown runs nothing.
+//  - A discarded clip leaves the tree at once; it is freed once the outermost call into the
+//    stage returns. Walks under way (ticks, hit tests, drawing, handler bubbling) skip clips
+//    discarded during them and leave clips created during them for the next pass.
+//  - Timers, delays and tween end calls run in due-time order; work added while they fire
+//    waits for the next pass. Deferred work bound to a clip runs only while it exists.
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/clip.h"
+
+namespace plat {
+
+enum class Ease { QuadOut, Linear, BackOut };
+float applyEase(Ease e, float t);
+// Tweens without an easing of their own use this one.
+constexpr Ease kDefaultEase = Ease::QuadOut;
+
+enum class Prop { X, Y, ScaleX, ScaleY, Rotation, Alpha };
+
+struct TweenTarget {
+    Prop prop;
+    float to;
+    bool relative = false;  // `to` is added to the value at the start
+};
+
+using TimerId = uint64_t;
+
+class Stage {
+  public:
+    static constexpr int kTicksPerSecond = 30;
+
+    Stage(const Library& lib, std::string rootDef, int width = 800, int height = 480);
+    ~Stage();
+    Stage(const Stage&) = delete;
+    Stage& operator=(const Stage&) = delete;
+
+    // Creates the root and runs its frame 1.
+    void start();
+    Clip& root() { return *root_; }
+    const Library& library() const { return lib_; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    Clip* resolve(ClipRef r) const;
+    Clip& nullClip();
+
+    // Clock (microseconds of virtual time).
+    int64_t nowUs() const { return now_; }
+    double nowMs() const { return static_cast<double>(now_) / 1000.0; }
+    void advanceMs(double ms);
+    void advanceTicks(int n);
+    void advanceToUs(int64_t t);
+    // When something next needs to happen: a tick (only while something plays), a timer or a
+    // tween. max() when nothing is pending.
+    int64_t nextDueUs() const;
+    uint64_t tickCount() const { return tickCount_; }
+
+    // Delays and timers; the clip-bound forms run only while the clip exists.
+    TimerId delay(double ms, std::function<void()> fn);
+    TimerId delay(Clip& owner, double ms, std::function<void(Clip&)> fn);
+    TimerId every(double ms, std::function<void()> fn);
+    TimerId every(Clip& owner, double ms, std::function<void(Clip&)> fn);
+    void cancel(TimerId id);
+    bool timerActive(TimerId id) const;
+    size_t timerCount() const;
+
+    // Called once per timeline tick while the owner exists.
+    void onTick(Clip& owner, const std::string& key, std::function<void(Clip&)> fn);
+    void offTick(const std::string& key);
+
+    // Tweens over seconds; the end call gets the clip and runs only if it still exists.
+    void tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
+               std::function<void(Clip&)> onEnd = {}, Ease ease = kDefaultEase);
+    void stopAllTweens();
+    size_t tweenCount() const { return tweens_.size(); }
+
+    // Input. The global lock stops every press and click; per-clip switches are separate.
+    bool inputLocked = false;
+    void pointerDown(Vec2 stagePt);
+    void pointerUp(Vec2 stagePt);
+    Clip* hitTest(Vec2 stagePt);
+
+    // Drawing.
+    void render(Canvas& canvas);
+    Color background{0, 0, 0, 255};
+    bool dirty = true;  // something may have changed since the last render
+
+    // Random numbers in [0, 1), seeded, so runs can be replayed.
+    double random();
+    void seed(uint32_t s) { rng_.seed(s); }
+
+    // Finds a clip by instance names joined with "." from the root ("" = root).
+    Clip* find(const std::string& path);
+    std::string pathOf(const Clip& c) const;
+
+    // Builds a clip from its definition (children of frame 1 included, scripts not yet run).
+    std::unique_ptr<Clip> build(const std::string& defName, const std::string& instanceName);
+    void runInit(Clip& c);
+    void discard(std::unique_ptr<Clip> c);
+
+    // Bookkeeping for the outermost call: frees discarded clips once nothing runs.
+    struct Scope {
+        explicit Scope(Stage& s) : s_(s) { ++s_.depth_; }
+        ~Scope();
+        Stage& s_;
+    };
+
+  private:
+    friend class Clip;
+    ClipRef registerClip(Clip* c);
+    void unregister(Clip& c);
+    void runScript(Clip& c, int frame);
+    void tick();
+    void updateTweens(int64_t t);
+    void fireTimers(int64_t t);
+    TimerId addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn);
+    int64_t nextTickUs() const;
+    bool anythingPlays(const Clip& c) const;
+
+    struct Timer {
+        TimerId id;
+        int64_t due;
+        int64_t period;  // 0 = one-shot
+        bool bound;
+        ClipRef owner;
+        std::function<void(Clip*)> fn;  // gets the owner, or null when unbound
+        uint64_t pass;                  // the pass it was added in
+    };
+    struct Tween {
+        ClipRef clip;
+        int64_t start, end;
+        Ease ease;
+        struct Channel {
+            Prop prop;
+            float from, to;
+        };
+        std::vector<Channel> ch;
+        std::function<void(Clip&)> onEnd;
+        uint64_t pass = 0;
+    };
+    struct TickHandler {
+        std::string key;
+        ClipRef owner;
+        std::function<void(Clip&)> fn;
+    };
+
+    const Library& lib_;
+    std::string rootDef_;
+    int width_, height_;
+    std::unique_ptr<Clip> root_;
+    std::unique_ptr<Clip> null_;
+    std::vector<std::pair<Clip*, uint32_t>> slots_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<std::unique_ptr<Clip>> graveyard_;
+    int depth_ = 0;
+    int64_t now_ = 0;
+    uint64_t tickCount_ = 0;
+    std::vector<Timer> timers_;
+    TimerId nextTimer_ = 1;
+    uint64_t timerPass_ = 0, tweenPass_ = 0;
+    int64_t lastTickUs_ = 0;
+    std::vector<Tween> tweens_;
+    std::vector<TickHandler> tickHandlers_;
+    ClipRef pressed_;
+    std::mt19937 rng_{12345};
+};
+
+// Helpers for readable frame scripts.
+float getProp(const Clip& c, Prop p);
+void setProp(Clip& c, Prop p, float v);
+
+}  // namespace plat

@@ -1,0 +1,79 @@
+#pragma once
+// Small builders for placeholder vector art.
+#include <string>
+
+#include "engine/canvas.h"
+
+namespace game::art {
+
+using plat::Color;
+using plat::Shape;
+
+inline Shape rect(float x, float y, float w, float h, Color fill, Color stroke = {0, 0, 0, 0},
+                  float strokeW = 0) {
+    Shape s;
+    s.kind = plat::ShapeKind::Rect;
+    s.x = x;
+    s.y = y;
+    s.w = w;
+    s.h = h;
+    s.fill = fill;
+    s.stroke = stroke;
+    s.strokeW = strokeW;
+    return s;
+}
+
+inline Shape ellipse(float cx, float cy, float rx, float ry, Color fill,
+                     Color stroke = {0, 0, 0, 0}, float strokeW = 0) {
+    Shape s = rect(cx, cy, rx, ry, fill, stroke, strokeW);
+    s.kind = plat::ShapeKind::Ellipse;
+    return s;
+}
+
+inline Shape poly(std::vector<plat::Vec2> pts, Color fill, Color stroke = {0, 0, 0, 0},
+                  float strokeW = 0) {
+    Shape s;
+    s.kind = plat::ShapeKind::Polygon;
+    s.pts = std::move(pts);
+    s.fill = fill;
+    s.stroke = stroke;
+    s.strokeW = strokeW;
+    return s;
+}
+
+inline Shape text(float x, float y, float w, const std::string& t, float size, Color c,
+                  plat::TextAlign align = plat::TextAlign::Center, bool bold = false) {
+    Shape s;
+    s.kind = plat::ShapeKind::Text;
+    s.x = x;
+    s.y = y;
+    s.w = w;
+    s.h = size * 1.25f;
+    s.text = t;
+    s.size = size;
+    s.fill = c;
+    s.align = align;
+    s.bold = bold;
+    return s;
+}
+
+inline Color shade(Color c, float k) {
+    auto f = [k](uint8_t v) {
+        float r = static_cast<float>(v) * k;
+        return static_cast<uint8_t>(r > 255 ? 255 : (r < 0 ? 0 : r));
+    };
+    return {f(c.r), f(c.g), f(c.b), c.a};
+}
+
+inline constexpr Color kBlack{0, 0, 0, 255}, kWhite{245, 245, 245, 255}, kInk{30, 28, 36, 255},
+    kButton{58, 92, 150, 255}, kButtonEdge{190, 210, 240, 255}, kGold{240, 200, 80, 255},
+    kDim{0, 0, 0, 150};
+
+// A button face with its label, top-left at the origin.
+inline plat::Art button(float w, float h, const std::string& label, Color face = kButton,
+                        float size = 20) {
+    return {rect(0, 0, w, h, face, kButtonEdge, 2),
+            text(0, (h - size * 1.2f) / 2, w, label, size, kWhite, plat::TextAlign::Center, true)};
+}
+
+}  // namespace game::art

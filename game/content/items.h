@@ -1,0 +1,42 @@
+#pragma once
+// The 51 inventory items: names, pictures and the nine examine views.
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+#include "engine/canvas.h"
+
+namespace game {
+
+// Where an item clip waits while it is not (or not yet) on a slot: outside the panel's mask.
+inline constexpr float kItemAwayX = 200;
+
+struct ItemRow {
+    int number;
+    std::string_view name;   // what `ntxt` shows
+    std::string_view glyph;  // two letters drawn on the picture
+    int shape;               // picture family, see itemArt
+    plat::Color color;
+};
+
+const std::array<ItemRow, 51>& itemTable();
+const ItemRow& itemRow(int number);  // 1 to 51
+// The item's picture in a box of `size` centred on the origin.
+plat::Art itemArt(int number, float size);
+
+struct ExamineView {
+    int item;
+    int frame;  // frame of `panel` that shows it
+    // Frames of `panel` that keep another item's view from being replaced.
+    std::initializer_list<std::pair<int, int>> blocking;
+    bool blocks(int panelFrame) const {
+        for (auto [a, b] : blocking)
+            if (panelFrame >= a && panelFrame <= b) return true;
+        return false;
+    }
+};
+
+const ExamineView* examineView(int item);
+inline constexpr int kPanelFrames = 11;
+
+}  // namespace game

@@ -1,0 +1,483 @@
+// The clip definitions of the game: screens, scenes, close-ups, inventory and panels,
+// built from the content tables.
+#include "game/library.h"
+
+#include "game/content/art.h"
+#include "game/content/items.h"
+#include "game/content/scenes.h"
+#include "game/scenes/closeup_controller.h"
+#include "game/shell/ads.h"
+#include "game/shell/clips.h"
+
+namespace game {
+
+using namespace art;
+using plat::ClipDef;
+using plat::Library;
+using plat::Placement;
+
+namespace {
+
+plat::FrameScript stopScript() {
+    return [](plat::Clip& c) { c.stop(); };
+}
+
+ClipDef& add(Library& lib, const std::string& name, int frames, plat::Art art = {}) {
+    ClipDef d;
+    d.name = name;
+    d.frames = frames;
+    if (!art.empty()) d.art.push_back({1, frames, std::move(art)});
+    if (frames > 1) d.scripts[1] = stopScript();
+    return lib.add(std::move(d));
+}
+
+Placement place(const std::string& name, const std::string& def, int from, int to, float x = 0,
+                float y = 0, bool visible = true) {
+    Placement p;
+    p.name = name;
+    p.def = def;
+    p.from = from;
+    p.to = to;
+    p.x = x;
+    p.y = y;
+    p.visible = visible;
+    return p;
+}
+
+void addButton(Library& lib, const std::string& name, float w, float h, const std::string& label,
+               Color face = kButton, float size = 20) {
+    add(lib, name, 1, button(w, h, label, face, size));
+}
+
+// A text field: one line in a box of width w.
+void addTextField(Library& lib, const std::string& name, float w, float size, Color c,
+                  plat::TextAlign align = plat::TextAlign::Left, const std::string& initial = "") {
+    ClipDef& d = add(lib, name, 1);
+    d.textField = text(0, 0, w, initial, size, c, align, true);
+}
+
+plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, float oy = 0) {
+    float x = ox + s.x * scale, y = oy + s.y * scale, w = s.w * scale, h = s.h * scale;
+    Color body = shade(wall, 1.6f);
+    Color edge = shade(wall, 0.45f);
+    plat::Art a;
+    switch (s.shape) {
+        case 1:
+            a.push_back(ellipse(x + w / 2, y + h / 2, w / 2, h / 2, body, edge, 3));
+            break;
+        case 2:
+            a.push_back(rect(x, y, w, h, body, edge, 3));
+            a.push_back(rect(x + w * 0.15f, y + h * 0.1f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
+            a.push_back(
+                rect(x + w * 0.15f, y + h * 0.55f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
+            break;
+        case 3:
+            a.push_back(rect(x, y, w, h, Color{190, 160, 90, 255}, edge, 3));
+            a.push_back(rect(x + w * 0.1f, y + h * 0.1f, w * 0.8f, h * 0.8f, shade(body, 1.1f)));
+            break;
+        default:
+            a.push_back(rect(x, y, w, h, body, edge, 3));
+            a.push_back(rect(x, y + h * 0.45f, w, h * 0.08f, edge));
+            break;
+    }
+    a.push_back(text(x, y + h / 2 - 9 * scale, w, std::string(s.name), 14 * scale, kInk));
+    return a;
+}
+
+void buildScene(Library& lib, Services&, const SceneRow& sc) {
+    const std::string key(sc.label);
+    plat::Art bg{
+        rect(0, 0, 720, 480, sc.wall),
+        rect(0, 340, 720, 140, sc.floor),
+        rect(0, 336, 720, 6, shade(sc.floor, 0.7f)),
+        text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true),
+    };
+    ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
+    if (sc.controller.pairs == 0) {
+        // The side scene: its own look only (its game is built elsewhere).
+        scene.scripts[1] = stopScript();
+        scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 310, 426, false));
+        return;
+    }
+    scene.scripts[1] = [](plat::Clip& c) { sceneContainerFrame1(c); };
+
+    // Spot names go on a small plate: drawn straight on a spot they cross its stripe or
+    // its panels and cannot be read.
+    auto labelled = [](plat::Art a, float k) {
+        auto t = a.begin();
+        while (t != a.end() && t->kind != plat::ShapeKind::Text) ++t;
+        if (t == a.end()) return a;
+        const float textW = static_cast<float>(t->text.size()) * t->size * 0.6f;
+        const float pw = std::min(t->w - 8 * k, textW + 12 * k);
+        const plat::Shape plate =
+            rect(t->x + (t->w - pw) / 2, t->y - 2 * k, pw, t->size * 1.25f + 4 * k,
+                 Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1);
+        a.insert(t, plate);
+        return a;
+    };
+    const ControllerRow* row = &sc.controller;
+    ClipDef& dor = add(lib, "Dor_" + key, 1);
+    dor.make = [row]() { return std::make_unique<Dor>(*row); };
+    dor.scripts[1] = [](plat::Clip& c) { static_cast<Dor&>(c).start(); };
+    for (int k = 1; k <= sc.controller.pairs; ++k) {
+        const SpotRow& s = sc.spots[static_cast<size_t>(k - 1)];
+        const std::string n = std::to_string(k);
+        // The close-up's content: a large view of the spot.
+        plat::Art closeup{
+            rect(-300, -185, 600, 355, shade(sc.wall, 0.55f), kButtonEdge, 3),
+            text(-300, -175, 600, std::string(s.name) + " (close-up)", 22, kWhite,
+                 plat::TextAlign::Center, true),
+        };
+        SpotRow big = s;
+        float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
+        big.x = 0;
+        big.y = 0;
+        const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
+        for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2)) closeup.push_back(sh);
+        add(lib, "Dc_" + key + "_" + n, 1, closeup);
+
+        ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
+        zoom.labels["end"] = 3;
+        zoom.art.push_back({1, 1, labelled(spotArt(s, sc.wall), 1)});
+        zoom.art.push_back({3, 3, labelled(spotArt(s, shade(sc.wall, 0.8f)), 1)});
+        zoom.scripts[2] = stopScript();
+        zoom.scripts[3] = stopScript();
+        zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
+
+        ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
+        hot.art.push_back({1,
+                           1,
+                           {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
+                                 Color{255, 230, 120, 200}, 2),
+                            ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
+        hot.art.push_back({2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
+        hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };
+        hot.scripts[2] = [](plat::Clip& c) { hotspotFrame(c, 2); };
+    }
+    for (int k = 1; k <= sc.controller.pairs; ++k)
+        dor.placements.push_back(
+            place(plat::numbered("m", k), "Zoom_" + key + "_" + std::to_string(k), 1, 1));
+    for (int k = 1; k <= sc.controller.pairs; ++k)
+        dor.placements.push_back(
+            place(plat::numbered("d", k), "Hot_" + key + "_" + std::to_string(k), 1, 1));
+    scene.placements.push_back(place("dor", "Dor_" + key, 1, 1));
+    // Beside the scene title, under the close-up's right edge.
+    scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 560, 424));
+}
+
+void buildInventory(Library& lib) {
+    for (int n = 1; n <= 51; ++n) {
+        plat::Art normal = itemArt(n, 50);
+        plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
+        for (const auto& s : normal) selected.push_back(s);
+        ClipDef& d = add(lib, plat::numbered("Item_", n), 2);
+        d.art.push_back({1, 1, normal});
+        d.art.push_back({2, 2, selected});
+    }
+    ClipDef& slot = add(lib, "Slot", 2);
+    slot.art.push_back(
+        {1, 1, {rect(-29, -29, 58, 58, Color{40, 36, 48, 255}, Color{110, 100, 130, 255}, 2)}});
+    slot.art.push_back({2, 2, {rect(-29, -29, 58, 58, Color{120, 100, 40, 255}, kGold, 3)}});
+
+    ClipDef& content = add(lib, "InvContent", 1);
+    for (int k = 0; k <= 21; ++k) {
+        // Content rests at y 0 on the first page and moves by 380 per page.
+        float y = static_cast<float>(56 + 33 + (k / 6) * 380 + (k % 6) * 62);
+        content.placements.push_back(place(plat::numbered("nn", k), "Slot", 1, 1, 34, y));
+    }
+    for (int n = 1; n <= 51; ++n)
+        content.placements.push_back(
+            place(plat::numbered("md", n), plat::numbered("Item_", n), 1, 1, kItemAwayX, 0));
+
+    add(lib, "PageUp", 1, button(68, 44, "\u25b2", kButton, 22));
+    add(lib, "PageDown", 1, button(68, 44, "\u25bc", kButton, 22));
+    const Color barColor{28, 26, 34, 255};
+    ClipDef& pannals =
+        add(lib, "Pannals", 1,
+            {rect(0, 0, 76, 480, barColor), rect(0, 54, 76, 384, Color{20, 18, 26, 255})});
+    // The mask clips the panel's own children, page buttons included, so it spans the whole
+    // panel; the two bars hide (and take the touches of) the pages above and below the
+    // visible one, under the page buttons.
+    pannals.mask = plat::Bounds{0, 0, 76, 480, false};
+    add(lib, "PanelBarTop", 1, {rect(0, 0, 76, 56, barColor)});
+    add(lib, "PanelBarBottom", 1, {rect(0, 0, 76, 44, barColor)});
+    pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 0));
+    pannals.placements.push_back(place("barTop", "PanelBarTop", 1, 1, 0, 0));
+    pannals.placements.push_back(place("barBottom", "PanelBarBottom", 1, 1, 0, 436));
+    pannals.placements.push_back(place("mov_dwn", "PageUp", 1, 1, 4, 6));
+    pannals.placements.push_back(place("mov_up1", "PageDown", 1, 1, 4, 438));
+    pannals.scripts[1] = [](plat::Clip& c) { pannalsFrame1(c); };
+
+    // Item names: frame N names item N; "end" shows none.
+    ClipDef& ntxt = add(lib, "ItemName", 52);
+    ntxt.labels["end"] = 52;
+    for (int n = 1; n <= 51; ++n)
+        ntxt.art.push_back({n,
+                            n,
+                            {text(0, 0, 340, std::string(itemRow(n).name), 20, kGold,
+                                  plat::TextAlign::Center, true)}});
+
+    // Examine view.
+    addButton(lib, "ViewClose", 120, 44, "Close");
+    ClipDef& panel = add(lib, "ExamineView", kPanelFrames);
+    panel.scripts[1] = [](plat::Clip& c) { panelFrame1(c); };
+    for (int item = 1; item <= 51; ++item) {
+        const ExamineView* v = examineView(item);
+        if (!v) continue;
+        plat::Art a{rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3),
+                    text(110, 72, 500, "Examine: " + std::string(itemRow(item).name), 22, kWhite,
+                         plat::TextAlign::Center, true)};
+        for (auto s : itemArt(item, 200)) {
+            if (s.kind == plat::ShapeKind::Text) {
+                s.x += 360;
+                s.y += 235;
+            } else if (s.kind == plat::ShapeKind::Polygon) {
+                for (auto& p : s.pts) p = {p.x + 360, p.y + 235};
+            } else {
+                s.x += 360;
+                s.y += 235;
+            }
+            a.push_back(s);
+        }
+        panel.art.push_back({v->frame, v->frame, a});
+    }
+    panel.art.push_back({11, 11, {rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3)}});
+    panel.placements.push_back(place("close_btn", "ViewClose", 2, kPanelFrames, 300, 370));
+    lib.add([] {
+        ClipDef d;
+        d.name = "ViewCloseHolder";
+        return d;
+    }());
+    ClipDef* closeDef = const_cast<ClipDef*>(lib.find("ViewClose"));
+    closeDef->scripts[1] = [](plat::Clip& c) { panelCloseFrame1(c); };
+
+    // Sparkles.
+    ClipDef& star = add(lib, "Star", 4);
+    auto starShape = [](float r, Color c) {
+        std::vector<plat::Vec2> pts;
+        for (int i = 0; i < 8; ++i) {
+            float rr = (i % 2 == 0) ? r : r * 0.35f;
+            float a = static_cast<float>(i) * 0.785398f;
+            pts.push_back({rr * std::cos(a), rr * std::sin(a)});
+        }
+        return poly(pts, c);
+    };
+    star.art.push_back({1, 1, {starShape(10, Color{255, 250, 200, 255})}});
+    star.art.push_back({2, 2, {starShape(7, Color{255, 220, 90, 255})}});
+    star.art.push_back({3, 3, {ellipse(0, 0, 4, 4, Color{255, 255, 255, 255})}});
+    star.art.push_back({4, 4, {starShape(12, Color{200, 230, 255, 255})}});
+}
+
+void buildPanels(Library& lib) {
+    // Music and effects switches: frame 1 on, frame 2 off.
+    ClipDef& sw = add(lib, "Toggle", 2);
+    sw.art.push_back({1, 1, button(120, 48, "On", Color{60, 140, 80, 255})});
+    sw.art.push_back({2, 2, button(120, 48, "Off", Color{140, 60, 60, 255})});
+    ClipDef& cls = add(lib, "ClsBtn", 2);
+    cls.art.push_back({1, 1, button(140, 48, "Close")});
+    cls.art.push_back({2, 2, button(140, 48, "Close", shade(kButton, 0.7f))});
+    addButton(lib, "RateBtn", 140, 48, "Rate us");
+
+    ClipDef& settings =
+        add(lib, "Settings", 1,
+            {rect(0, 0, 800, 480, kDim),
+             rect(200, 70, 400, 340, Color{36, 40, 60, 250}, kButtonEdge, 3),
+             text(200, 84, 400, "Settings", 28, kWhite, plat::TextAlign::Center, true),
+             text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
+             text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)});
+    settings.placements.push_back(place("bg_snd", "Toggle", 1, 1, 430, 150));
+    settings.placements.push_back(place("e_snd", "Toggle", 1, 1, 430, 220));
+    settings.placements.push_back(place("cls", "ClsBtn", 1, 1, 230, 330));
+    settings.placements.push_back(place("rateBtn", "RateBtn", 1, 1, 430, 330));
+    settings.scripts[1] = [](plat::Clip& c) { settingsFrame1(c); };
+
+    ClipDef& pair = add(lib, "SwitchPair", 1,
+                        {text(0, 10, 120, "Music", 18, kWhite, plat::TextAlign::Left),
+                         text(0, 70, 120, "Effects", 18, kWhite, plat::TextAlign::Left)});
+    pair.placements.push_back(place("bg_snd", "Toggle", 1, 1, 130, 0));
+    pair.placements.push_back(place("e_snd", "Toggle", 1, 1, 130, 60));
+    pair.scripts[1] = [](plat::Clip& c) { switchPairFrame1(c); };
+
+    addButton(lib, "PauseClose", 140, 48, "Resume");
+    ClipDef& pause = add(lib, "Pause", 1,
+                         {rect(200, 60, 400, 360, Color{36, 40, 60, 250}, kButtonEdge, 3),
+                          text(200, 76, 400, "Paused", 28, kWhite, plat::TextAlign::Center, true)});
+    pause.placements.push_back(place("sounds", "SwitchPair", 1, 1, 270, 150));
+    pause.placements.push_back(place("close_btn", "PauseClose", 1, 1, 330, 330));
+    pause.scripts[1] = [](plat::Clip& c) { pauseFrame1(c); };
+}
+
+void buildShell(Library& lib) {
+    // Start-up splash: waits on its frame 1, then runs to 250.
+    ClipDef& splash = add(lib, "Splash", 250);
+    for (int i = 0; i < 10; ++i) {
+        int from = i == 0 ? 1 : i * 25, to = i == 9 ? 250 : (i + 1) * 25 - 1;
+        splash.art.push_back(
+            {from,
+             to,
+             {rect(0, 0, 800, 480, Color{24, 30, 48, 255}),
+              text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
+              text(0, 220, 800, "a point-and-click escape", 22, kWhite),
+              rect(250, 320, 300, 16, Color{60, 60, 80, 255}),
+              rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
+    }
+    splash.scripts[1] = [](plat::Clip& c) { splashFrame1(c); };
+    splash.scripts[250] = [](plat::Clip& c) { splashLastFrame(c); };
+
+    // The black fade: darkens over frames 2 to 4, covers from 5 on (where it rests).
+    ClipDef& fade = add(lib, "BlackFade", 11);
+    fade.art.push_back({1, 1, {rect(0, 0, 800, 480, kBlack)}});
+    for (int f = 2; f <= 4; ++f)
+        fade.art.push_back(
+            {f, f, {rect(0, 0, 800, 480, Color{0, 0, 0, static_cast<uint8_t>(64 * (f - 1))})}});
+    fade.art.push_back({5, 11, {rect(0, 0, 800, 480, kBlack)}});
+    for (int f : {1, 2, 5, 10, 11}) fade.scripts[f] = [f](plat::Clip& c) { blackTweenFrame(c, f); };
+    add(lib, "Cover", 1, {rect(0, 0, 800, 480, kBlack)});
+
+    ClipDef& lock = add(lib, "LockClip", 10);
+    for (int f : {1, 2, 9, 10}) lock.scripts[f] = [f](plat::Clip& c) { lockClipFrame(c, f); };
+    ClipDef& unlock = add(lib, "UnlockClip", 1);
+    unlock.scripts[1] = [](plat::Clip& c) { unlockClipFrame1(c); };
+
+    addButton(lib, "PlayBtn", 220, 60, "Play", Color{60, 130, 80, 255}, 26);
+    addButton(lib, "ContinueBtn", 220, 60, "Continue", kButton, 26);
+    addButton(lib, "NextBtn", 200, 56, "Next", Color{60, 130, 80, 255}, 24);
+    addButton(lib, "AgainBtn", 240, 60, "Play again", Color{60, 130, 80, 255}, 26);
+    addButton(lib, "OkBtn", 120, 48, "OK");
+    ClipDef& exitDlg =
+        add(lib, "ExitDialog", 1,
+            {rect(0, 0, 800, 480, kDim),
+             rect(230, 150, 340, 180, Color{36, 40, 60, 250}, kButtonEdge, 3),
+             text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)});
+    exitDlg.placements.push_back(place("okBtn", "OkBtn", 1, 1, 340, 250));
+    exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
+
+    // Scene controls.
+    addButton(lib, "LeftArrow", 50, 80, "\u25c0", Color{40, 40, 60, 200}, 26);
+    addButton(lib, "RightArrow", 50, 80, "\u25b6", Color{40, 40, 60, 200}, 26);
+    addButton(lib, "DownArrow", 56, 44, "\u25bc", Color{40, 40, 60, 200}, 20);
+    addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
+    addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});
+    addButton(lib, "MuteBtn", 76, 44, "Sound", Color{70, 110, 120, 255}, 18);
+    add(lib, "Marker", 1, {rect(-1, -1, 2, 2, Color{0, 0, 0, 0})});
+
+    ClipDef& clock = add(lib, "Clock", 1, {rect(0, 0, 88, 36, Color{0, 0, 0, 140})});
+    clock.placements.push_back(place("timer_txt", "ClockText", 1, 1, 0, 6));
+    addTextField(lib, "ClockText", 88, 20, kWhite, plat::TextAlign::Center, "0:0");
+    addTextField(lib, "CountdownText", 60, 16, Color{200, 200, 210, 255}, plat::TextAlign::Left);
+    addTextField(lib, "ScoreText", 400, 40, kGold, plat::TextAlign::Center);
+    addTextField(lib, "StatusText", 120, 12, Color{160, 160, 170, 255}, plat::TextAlign::Left);
+
+    add(lib, "HintOffer", 1,
+        {rect(0, 0, 800, 480, kDim),
+         rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
+         text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true)});
+    add(lib, "Offline", 1,
+        {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
+         rect(200, 150, 400, 180, Color{90, 40, 40, 250}, kButtonEdge, 3),
+         text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
+         text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)});
+
+    // Advertising break holder: idle on 1, the break on "adv", back to play on "ends".
+    ClipDef& holder = add(lib, "AdHolder", 3);
+    holder.labels = {{"adv", 2}, {"ends", 3}};
+    for (int f : {1, 2, 3}) holder.scripts[f] = [f](plat::Clip& c) { adHolderFrame(c, f); };
+    holder.placements.push_back(place("ins", "AdBreak", 2, 2));
+    ClipDef& brk =
+        add(lib, "AdBreak", 122,
+            {rect(0, 0, 800, 480, Color{10, 10, 16, 240}),
+             text(0, 200, 800, "Advertising break", 30, kWhite, plat::TextAlign::Center, true)});
+    brk.scripts.erase(1);  // it plays from its frame 1
+    brk.scripts[122] = [](plat::Clip& c) { adBreakLastFrame(c); };
+}
+
+void buildRoot(Library& lib, Services& sv) {
+    ClipDef root;
+    root.name = "Ads";
+    root.frames = 15;
+    root.labels = {{"playpage", 2}, {"instrcutionpage", 3}, {"main", 4}, {"finalpages", 15}};
+    for (int f = 5; f <= 14; ++f) root.labels[plat::numbered("f", f - 4)] = f;
+    Services* services = &sv;
+    root.make = [services]() {
+        auto a = std::make_unique<Ads>(*services);
+        a->createController();
+        return a;
+    };
+
+    root.art.push_back(
+        {2,
+         2,
+         {rect(0, 0, 800, 480, Color{30, 36, 58, 255}),
+          text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
+          text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)}});
+    root.art.push_back(
+        {3,
+         3,
+         {rect(0, 0, 800, 480, Color{30, 44, 50, 255}),
+          text(0, 40, 800, "How to play", 34, kGold, plat::TextAlign::Center, true),
+          text(100, 110, 600, "Tap the marked spots in each room to look closer.", 20, kWhite),
+          text(100, 150, 600, "Tap items to pick them up; they fly into the panel.", 20, kWhite),
+          text(100, 190, 600, "Tap an item in the panel to select it, then tap", 20, kWhite),
+          text(100, 220, 600, "where you want to use it.", 20, kWhite),
+          text(100, 260, 600, "Walk between rooms with the arrows at the sides.", 20, kWhite),
+          text(100, 300, 600, "Solve every lock and escape!", 20, kWhite)}});
+    root.art.push_back({15,
+                        15,
+                        {rect(0, 0, 800, 480, Color{28, 50, 36, 255}),
+                         text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
+                         text(0, 170, 800, "Your score", 22, kWhite)}});
+
+    root.scripts[1] = [](plat::Clip& c) { static_cast<Ads&>(c).frame1(); };
+    root.scripts[2] = [](plat::Clip& c) { static_cast<Ads&>(c).frame2(); };
+    root.scripts[3] = [](plat::Clip& c) { static_cast<Ads&>(c).frame3(); };
+    for (int f = 4; f <= 14; ++f)
+        root.scripts[f] = [f](plat::Clip& c) { static_cast<Ads&>(c).enterScene(f); };
+    root.scripts[15] = [](plat::Clip& c) { static_cast<Ads&>(c).frame15(); };
+
+    auto& p = root.placements;
+    p.push_back(place("splash", "Splash", 1, 1));
+    p.push_back(place("play_btn", "PlayBtn", 2, 2, 290, 230));
+    p.push_back(place("loadbtn", "ContinueBtn", 2, 2, 290, 310, false));
+    p.push_back(place("next_btn", "NextBtn", 3, 3, 300, 390));
+    for (const auto& sc : sceneTable())
+        p.push_back(place("scene", "Scene_" + std::string(sc.label), sc.frame, sc.frame));
+    p.push_back(place("Left_btn", "LeftArrow", 4, 14, 4, 200));
+    p.push_back(place("Right_btn", "RightArrow", 4, 14, 666, 200));
+    p.push_back(place("Down_btn", "DownArrow", 4, 14, 8, 428));
+    p.push_back(place("pannals", "Pannals", 4, 14, 724, 0));
+    p.push_back(place("tmt", "Clock", 4, 14, 8, 6));
+    p.push_back(place("txt1", "CountdownText", 4, 14, 104, 16));
+    p.push_back(place("ntxt", "ItemName", 4, 14, 200, 14));
+    p.push_back(place("walk_btn", "HintBtn", 4, 14, 556, 4));
+    p.push_back(place("mute_btn", "MuteBtn", 4, 14, 640, 4));
+    p.push_back(place("panel", "ExamineView", 4, 14));
+    p.push_back(place("watch_vid", "HintOffer", 4, 14, 0, 0, false));
+    p.push_back(place("called1", "Marker", 4, 14, 1000, 0));
+    p.push_back(place("again_btn", "AgainBtn", 15, 15, 280, 330));
+    p.push_back(place("total_txt", "ScoreText", 15, 15, 200, 220));
+    p.push_back(place("rateBtn", "RateBtn", 2, 3, 640, 420));
+    p.push_back(place("rateBtn", "RateBtn", 15, 15, 640, 420));
+    p.push_back(place("mute_bg", "Settings", 4, 14, 0, -650));
+    p.push_back(place("menubg", "Pause", 4, 14, 0, -590));
+    p.push_back(place("BlackTween", "Cover", 4, 14, 0, 0, false));
+    p.push_back(place("BlackTween1", "BlackFade", 2, 15));
+    p.push_back(place("popUp", "Offline", 1, 15, 0, 0, false));
+    p.push_back(place("nMc", "AdHolder", 1, 15));
+    p.push_back(place("exitDlg", "ExitDialog", 2, 2, 0, 0, false));
+    p.push_back(place("lockClip", "LockClip", 1, 15));
+    p.push_back(place("unlockClip", "UnlockClip", 1, 15));
+    p.push_back(place("ftxt", "StatusText", 1, 15, 4, 466));
+    lib.add(std::move(root));
+}
+
+}  // namespace
+
+void buildLibrary(Library& lib, Services& sv) {
+    buildShell(lib);
+    buildPanels(lib);
+    buildInventory(lib);
+    for (const auto& sc : sceneTable()) buildScene(lib, sv, sc);
+    buildRoot(lib, sv);
+}
+
+}  // namespace game

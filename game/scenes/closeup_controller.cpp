@@ -1,0 +1,206 @@
+#include "game/scenes/closeup_controller.h"
+
+#include "game/content/scenes.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::PointerEvent;
+using plat::Prop;
+
+namespace {
+Clip& hotspot(Dor& d, int k) {
+    return d.ch(plat::numbered("d", k));
+}
+Clip& zoom(Dor& d, int k) {
+    return d.ch(plat::numbered("m", k));
+}
+// dc -> zoom clip -> controller.
+Dor* controllerOf(Clip& dc) {
+    Clip* m = dc.parent();
+    return m && m->parent() ? m->parent()->as<Dor>() : nullptr;
+}
+}  // namespace
+
+plat::List& Dor::list() {
+    return MyVar.marr(row_.list);
+}
+int Dor::pairs() const {
+    return row_.pairs;
+}
+Clip& Dor::backButton() {
+    return parent() ? parent()->ch("Down_btn") : stage().nullClip();
+}
+
+void Dor::showArrows(bool on) {
+    root().ch("Left_btn").visible = on;
+    root().ch("Right_btn").visible = on;
+}
+
+void Dor::start() {
+    stop();
+    reopened_ = false;
+    MoveFun1();
+    // Entered with nothing to re-open (say, after leaving by a door inside a close-up):
+    // no close-up is open here, so hotspots must take clicks again.
+    if (!reopened_) MyVar.HitClip = false;
+}
+
+void Dor::MoveFun1() {
+    for (int k = 1; k <= pairs(); ++k) {
+        Clip& d = hotspot(*this, k);
+        d.num = k;
+        d.gotoAndStop(2);
+    }
+    const plat::List snapshot = list();
+    for (size_t i = 1; i < snapshot.size(); ++i) {
+        const int k = snapshot[i].asInt();
+        Clip& d = hotspot(*this, k);
+        d.gotoAndStop(1);
+        d.buttonMode = true;
+        d.num = k;
+        Clip& m = zoom(*this, k);
+        // An open close-up was brought to the front; its place to go back to is the one
+        // recorded before that.
+        if (m.currentFrame() != 2) m.ind = childIndex(m);
+        d.onClick("m_fun1", [this](PointerEvent& e) { m_fun1(e); });
+        if (MyVar.TopCount >= 1 && MyVar.TopCount == k) {
+            mclip = m.ref();
+            dclip = d.ref();
+            d.gotoAndStop(2);
+            MyVar.HitClip = true;
+            showArrows(false);
+            backButton().visible = true;
+            reopened_ = true;
+            setFun();
+        }
+    }
+}
+
+void Dor::m_fun1(PointerEvent& e) {
+    if (MyVar.HitClip) return;
+    Clip& d = *e.currentTarget;
+    dclip = d.ref();
+    Ads& a = ads(*this);
+    a.DisabledFunc();
+    d.gotoAndStop(2);
+    mclip = zoom(*this, d.num).ref();
+    MyVar.HitClip = true;
+    MyVar.TopCount = d.num;
+    showArrows(false);
+    setFun();
+}
+
+void Dor::setFun() {
+    Clip* m = stage().resolve(mclip);
+    if (!m) return;
+    setChildIndex(*m, static_cast<int>(numChildren()) - 1);
+    m->gotoAndStop(2);
+    Clip& dc = m->ch("dc");
+    dc.scaleX = dc.scaleY = 0;
+    DScaleFun();
+}
+
+void Dor::DScaleFun() {
+    Clip* m = stage().resolve(mclip);
+    if (!m) return;
+    Clip& dc = m->ch("dc");
+    if (MyVar.down_num == 0) {
+        dc.scaleX = dc.scaleY = 0;
+        if (!row_.scaleOnly) dc.alpha = 0;
+        MyVar.down_num = 1;
+        ads(*this).DisabledFunc();
+        stage().tween(dc, 0.3, {{Prop::Alpha, 1}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
+                      [](Clip& c) {
+                          if (Dor* d = controllerOf(c)) d->dFun1();
+                      });
+    } else {
+        backButton().visible = true;
+        dc.scaleX = dc.scaleY = 1;
+    }
+}
+
+void Dor::dFun1() {
+    backButton().visible = true;
+    Ads& a = ads(*this);
+    Clip* d = stage().resolve(dclip);
+    if (row_.holdsClueLock && d && d->num == 2 && MyVar.roap_taken && !MyVar.puzzlesolved1)
+        a.DisabledFunc();  // the clue animation of that close-up gives input back
+    else
+        a.EnabledFunc();
+}
+
+void Dor::endFun() {
+    MyVar.down_num = 0;
+    MyVar.TopCount = 0;
+    showArrows(true);
+    backButton().visible = false;
+    for (int k = 1; k <= pairs(); ++k) zoom(*this, k).gotoAndStop(1);
+    if (Clip* m = stage().resolve(mclip)) setChildIndex(*m, m->ind);
+    MyVar.HitClip = false;
+    ads(*this).EnabledFunc();
+    MoveFun1();
+}
+
+void Dor::arrSpliceFun(int32_t n) {
+    MyVar.down_num = 0;
+    MyVar.TopCount = 0;
+    MyVar.HitClip = false;
+    plat::List& l = list();
+    for (size_t i = 1; i < l.size(); ++i) {
+        if (!(l[i].isInt() && l[i].asInt() == n)) continue;
+        Clip& d = hotspot(*this, n);
+        d.buttonMode = false;
+        d.offClick("m_fun1");
+        l.erase(l.begin() + static_cast<long>(i));
+    }
+}
+
+void Dor::addObjFun(int32_t n) {
+    list().emplace_back(n);
+    MoveFun1();
+}
+
+void Dor::dFun22() {
+    backButton().visible = false;
+    MyVar.down_num = 0;
+    Clip* m = stage().resolve(mclip);
+    if (!m || m->currentFrame() != 2) {
+        endFun();  // nothing zoomed in: close at once rather than leave the scene stuck
+        return;
+    }
+    Clip& dc = m->ch("dc");
+    const float a = row_.scaleOnly ? 0.0f : 0.1f, s = row_.scaleOnly ? 0.0f : 0.2f;
+    stage().tween(dc, 0.3, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}}, [](Clip& c) {
+        if (Dor* d = controllerOf(c)) d->dFun33(c);
+    });
+}
+
+void Dor::dFun33(Clip& dc) {
+    dc.scaleX = dc.scaleY = 1;
+    dc.alpha = 1;
+    endFun();
+}
+
+void sceneContainerFrame1(Clip& scene) {
+    scene.stop();
+    Clip& back = scene.ch("Down_btn");
+    back.visible = false;
+    back.buttonMode = true;
+    back.onClick("dfun", [](PointerEvent& e) {
+        Clip& btn = *e.currentTarget;
+        ads(btn).playSound("Button");
+        MyVar.TopCount = 0;
+        MyVar.down_num = 0;
+        btn.visible = false;
+        if (Dor* d = btn.parent()->ch("dor").as<Dor>()) d->dFun22();
+    });
+}
+
+void hotspotFrame(Clip& d, int frame) {
+    d.stop();
+    d.mouseEnabled = (frame == 1);  // the inactive look takes no click
+}
+
+}  // namespace game

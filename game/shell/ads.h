@@ -1,0 +1,141 @@
+#pragma once
+// Ads: the game controller. It is the root clip: its frames are the screens, its frame
+// scripts run them, and it offers the operations every other clip calls by name.
+#include <string>
+#include <vector>
+
+#include "engine/clip.h"
+#include "engine/stage.h"
+#include "game/shell/services.h"
+#include "game/state/my_var.h"
+
+namespace game {
+
+class Ads : public plat::Clip {
+  public:
+    explicit Ads(Services& s) : sv(s) {}
+
+    Services& sv;
+
+    // ---- state ----
+    std::vector<int32_t> array;  // held items, newest first: array[k] lies in slot nn k
+    int32_t total = 51;
+    plat::ClipRef anothermov;
+    bool once = false;
+    bool gametimeStart = false;
+    bool gameStatus = false;
+    int32_t timerunss = 0;
+    std::string min = "0", sec = "0";
+    int32_t score = 0;
+    double timeCnt = 0;
+    bool gametimePause = false;
+    bool timedeactive = false;
+    bool adStatus = false;
+    bool mutStart = false;
+    bool bg_mut = false;
+    bool ef_mut = false;
+    std::string Tstr, Rstr, lstr;
+    plat::Glow blow;
+    int bgSndObj = 0;   // the music, once created (a playing instance of bgSound)
+    int bgChannel = 0;  // its playing instance
+    int subSoundObj = 0;
+    plat::TimerId gid = 0, tInt = 0;
+    // Stored with the record but never given a value by the game.
+    plat::List arr, dummyarry, backArray, puzzlearry, clueArr{plat::Value("")};
+    plat::ClipRef unusedClipA, unusedClipB;
+    int32_t ksk = 0, objectTaken = 0, gesec = 0, sub = 0, mm = 0;
+    std::string pFrame;
+
+    // ---- start-up and screens ----
+    void createController();  // before frame 1: advertising and rating set-up
+    void frame1();
+    void frame2();
+    void frame3();
+    void frame15();
+    void playNow1(plat::PointerEvent&);
+    void ttd();
+    void nxtpage(plat::PointerEvent&);
+    void loadbtn_fun(plat::PointerEvent&);
+    void playNow(plat::PointerEvent&);
+    void resetvaribl();
+    void allremovedfuns();
+    void stretchToScreen();
+
+    // ---- navigation ----
+    void DisabledFunc();
+    void EnabledFunc();
+    void Disables() { DisabledFunc(); }
+    void Enables() { EnabledFunc(); }
+    void enterScene(int frame);
+    void coomonfunscalls();
+    void Left_btnFun(plat::PointerEvent&);
+    void Right_btnFun(plat::PointerEvent&);
+    void Down_btnFun(plat::PointerEvent&);
+    void TweenOut();
+    void tweenFinishedHandler();
+    void MarrSpliceFun1(int32_t n) { spliceNumber(MyVar.MArr1, n); }
+    void MarrSpliceFun2(int32_t n) { spliceNumber(MyVar.MArr2, n); }
+    void MarrSpliceFun3(int32_t n) { spliceNumber(MyVar.MArr3, n); }
+    void MarrSpliceFun4(int32_t n) { spliceNumber(MyVar.MArr4, n); }
+    void MarrSpliceFun9(int32_t n) { spliceNumber(MyVar.MArr9, n); }
+    void MarrSpliceFun10(int32_t n) { spliceNumber(MyVar.MArr10, n); }
+
+    // ---- inventory ----
+    void inventrys();
+    void pannalscontentclicks(plat::PointerEvent&);
+    void subtakeInv(int32_t id);
+    void EventremovFun();
+    void zoomfun1(plat::Clip& item);
+    void makeSparkle();
+    void coomonremo();
+    void PanelSpliceFun(int32_t id);
+    void panMdFun();
+    void pannalAdFun();
+    void placeHeldItems();
+    void removeFromArray(int32_t id);
+    plat::Clip& content();
+    plat::Clip& item(int32_t n);
+    plat::Clip& slot(int32_t k);
+
+    // ---- saving ----
+    void saveFun();
+    bool loadFun();  // false (nothing changed) when the record cannot be read back
+    void handleDeactivate();
+    void handleKeys(const std::string& key);
+    void onResume();
+    void handleActivate();
+
+    // ---- clocks, sound and settings ----
+    void gametimer();
+    void timerFun();
+    void initAds();
+    void startCountdown();
+    bool secondCounts();
+    void playSound(const std::string& name);
+    void BgonFun();
+    void soundFun_new();
+    void banner_new();
+    void playMusic();
+    void stopAllSounds();
+    void mutefun(plat::PointerEvent&);
+    void mutTween();
+    void closeSettings();
+    void toggleMusic(plat::Clip& sw, bool ownSwitch);
+    void toggleEffects(plat::Clip& sw);
+    void menuTween();
+    void menuEnd();
+
+    // ---- services (advertising, connectivity, hint, rating) ----
+    void showSmartBanner();
+    void destroyAd();
+    void isConnectionOn();
+    void openHintOffer(plat::PointerEvent&);
+    void rateFun(plat::PointerEvent&);
+
+    plat::Stage& st() { return stage(); }
+};
+
+// The game controller of a running stage.
+Ads& ads(plat::Clip& any);
+
+}  // namespace game

@@ -1,0 +1,210 @@
+// The inventory panel: taking, selecting, examining, consuming and paging items.
+#include <cmath>
+#include <cstdio>
+
+#include "game/content/items.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::PointerEvent;
+using plat::Prop;
+
+Clip& Ads::content() {
+    return ch("pannals").ch("content");
+}
+Clip& Ads::item(int32_t n) {
+    return content().ch(plat::numbered("md", n));
+}
+Clip& Ads::slot(int32_t k) {
+    return content().ch(plat::numbered("nn", k));
+}
+
+void Ads::inventrys() {
+    for (int n = 1; n <= total; ++n) {
+        Clip& md = item(n);
+        md.id = n;
+        md.buttonMode = true;
+        md.onPress("pannalscontentclicks", [this](PointerEvent& e) { pannalscontentclicks(e); });
+    }
+}
+
+void Ads::placeHeldItems() {
+    for (size_t k = 0; k < array.size(); ++k) {
+        Clip& md = item(array[k]);
+        if (static_cast<int32_t>(k) > MyVar.Ntotal) {
+            // More items than slots: the item stays held (and saved) and waits out of sight
+            // until a slot frees up.
+            md.x = kItemAwayX;
+            md.y = 0;
+            continue;
+        }
+        Clip& nn = slot(static_cast<int32_t>(k));
+        md.x = nn.x;
+        md.y = nn.y;
+    }
+}
+
+void Ads::removeFromArray(int32_t itemNo) {
+    for (size_t k = 0; k < array.size(); ++k)
+        if (array[k] == itemNo) array.erase(array.begin() + static_cast<long>(k));
+}
+
+void Ads::pannalscontentclicks(PointerEvent& e) {
+    Clip* m = e.currentTarget;
+    if (!m) return;
+    plat::ClipRef mref = m->ref();
+    playSound("Button");
+    anothermov = mref;
+    m->alpha = 1;
+    const int32_t mid = m->id;
+    if (m->currentFrame() == 2) {
+        m->gotoAndStop(1);
+        ch("ntxt").gotoAndStop("end");
+        for (size_t k = 0; k < array.size(); ++k)
+            if (array[k] == mid) slot(static_cast<int32_t>(k)).gotoAndStop(1);
+        for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
+        ch("ntxt").gotoAndStop("end");
+    } else {
+        for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
+        for (int k = 0; k <= MyVar.Ntotal; ++k) slot(k).gotoAndStop(1);
+        m->gotoAndStop(2);
+        ch("ntxt").gotoAndStop(mid);
+        for (size_t k = 0; k < array.size(); ++k)
+            if (array[k] == mid && static_cast<int32_t>(k) <= MyVar.Ntotal)
+                slot(static_cast<int32_t>(k)).gotoAndStop(2);
+    }
+    if (const ExamineView* v = examineView(mid)) {
+        Clip& panel = ch("panel");
+        if (!v->blocks(panel.currentFrame())) panel.gotoAndStop(v->frame);
+    }
+}
+
+void Ads::subtakeInv(int32_t itemNo) {
+    DisabledFunc();
+    playSound("object");
+    array.insert(array.begin(), itemNo);
+    panMdFun();
+    st().tween(content(), 0.3, {{Prop::Y, 0}});
+    st().onTick(*this, "sparkles", [](Clip& r) { static_cast<Ads&>(r).makeSparkle(); });
+    placeHeldItems();
+    Clip& md = item(itemNo);
+    md.glow = blow;
+    md.scaleX = 0;
+    md.scaleY = 0;
+    st().delay(*this, 400, [](Clip& r) { static_cast<Ads&>(r).EventremovFun(); });
+}
+
+void Ads::EventremovFun() {
+    st().offTick("sparkles");
+    ch("called1").x = 1000;
+    if (array.empty()) {
+        EnabledFunc();
+        return;
+    }
+    Clip& md = item(array[0]);
+    st().tween(md, 0.8, {{Prop::Rotation, 360}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
+               [](Clip& c) { ads(c).zoomfun1(c); });
+}
+
+void Ads::zoomfun1(Clip& md) {
+    md.rotation = 0;
+    md.glow.reset();
+    st().delay(*this, 100, [](Clip& r) { static_cast<Ads&>(r).EnabledFunc(); });
+}
+
+void Ads::makeSparkle() {
+    Clip& marker = ch("called1");
+    const float cx = marker.x, cy = marker.y;
+    Clip& star = addChild("Star");
+    int frames = star.totalFrames();
+    int f = 1 + static_cast<int>(std::floor(st().random() * frames));
+    star.gotoAndStop(std::min(f, frames));
+    star.x = cx;
+    star.y = cy;
+    star.scaleX = star.scaleY = 1;
+    auto between = [this](double a, double b) { return a + st().random() * (b - a); };
+    float tx = cx + static_cast<float>(between(-30, 30));
+    float ty = cy + static_cast<float>(between(-30, 0));
+    st().tween(star, 0.2, {{Prop::Alpha, 0.8f}, {Prop::X, tx}, {Prop::Y, ty}},
+               [](Clip& s) { s.parent()->removeChild(s); });
+}
+
+void Ads::coomonremo() {
+    playSound("Button");
+    Clip* m = st().resolve(anothermov);
+    if (!m) return;  // nothing pressed since the panel was built
+    m->gotoAndStop(1);
+    ch("ntxt").gotoAndStop("end");
+    removeFromArray(m->id);
+    m->x = 1000;
+    placeHeldItems();
+    panMdFun();
+}
+
+void Ads::PanelSpliceFun(int32_t itemNo) {
+    item(itemNo).x = -1000;
+    removeFromArray(itemNo);
+    panMdFun();
+    if (!array.empty()) placeHeldItems();
+}
+
+void Ads::panMdFun() {
+    ch("ntxt").gotoAndStop("end");
+    for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
+    for (int k = 0; k <= MyVar.Ntotal; ++k) slot(k).gotoAndStop(1);
+}
+
+void Ads::pannalAdFun() {
+    gotoAndStop("f3");
+    ch("BlackTween1").visible = false;
+    ch("BlackTween").visible = false;
+    if (!MyVar.won_taken) {
+        MyVar.won_taken = true;
+        subtakeInv(8);
+    }
+}
+
+// ---- clips of the panel ----
+
+void pannalsFrame1(Clip& p) {
+    p.stop();
+    Clip& up = p.ch("mov_up1");
+    Clip& down = p.ch("mov_dwn");
+    up.buttonMode = true;
+    down.buttonMode = true;
+    up.onPress("mov_up1", [](PointerEvent& e) {
+        Ads& a = ads(*e.currentTarget);
+        Clip& c = a.content();
+        if (c.y < -760) return;
+        a.panMdFun();
+        a.ch("ntxt").gotoAndStop("end");
+        a.DisabledFunc();
+        a.st().tween(c, 1.8, {{Prop::Y, -380, true}}, [](Clip& k) { ads(k).EnabledFunc(); });
+    });
+    down.onPress("mov_dwn", [](PointerEvent& e) {
+        Ads& a = ads(*e.currentTarget);
+        Clip& c = a.content();
+        if (c.y > -380) return;
+        a.panMdFun();
+        a.DisabledFunc();
+        a.st().tween(c, 1.8, {{Prop::Y, 380, true}}, [](Clip& k) { ads(k).EnabledFunc(); });
+    });
+}
+
+void panelFrame1(Clip& p) {
+    p.stop();
+}
+
+void panelCloseFrame1(Clip& b) {
+    b.buttonMode = true;
+    b.onClick("closeView", [](PointerEvent& e) {
+        Ads& a = ads(*e.currentTarget);
+        a.panMdFun();
+        a.ch("ntxt").gotoAndStop("end");
+        a.ch("panel").gotoAndStop(1);
+    });
+}
+
+}  // namespace game

@@ -1,0 +1,128 @@
+// Scene entry, the first-entry set-up, the arrows with their black fade, and the input lock.
+#include "game/content/scene_map.h"
+#include "game/shell/ads.h"
+#include "host/store.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::PointerEvent;
+
+void Ads::DisabledFunc() {
+    st().inputLocked = true;
+}
+void Ads::EnabledFunc() {
+    st().inputLocked = false;
+}
+
+namespace {
+void showAsButton(Clip& c) {
+    c.visible = true;
+    c.buttonMode = true;
+}
+}  // namespace
+
+void Ads::enterScene(int frame) {
+    if (frame == 14) {
+        ch("BlackTween1").visible = false;
+        ch("BlackTween").visible = false;
+        ch("pannals").visible = false;
+        MyVar.lastFrame = 14;
+        if (MyVar.so) MyVar.so->write("lastFrame", int32_t{14});
+        coomonfunscalls();
+        return;
+    }
+    if (frame == 4) {
+        ch("watch_vid").visible = false;
+        ch("walk_btn").buttonMode = true;
+        ch("walk_btn").onClick("openHintOffer", [this](PointerEvent& e) { openHintOffer(e); });
+        coomonfunscalls();
+    }
+    stop();
+    if (MyVar.TopCount == 0) {
+        showAsButton(ch("Left_btn"));
+        showAsButton(ch("Right_btn"));
+    }
+    if (frame == 11) showAsButton(ch("Left_btn"));
+    ch("Left_btn").onPress("Left_btnFun", [this](PointerEvent& e) { Left_btnFun(e); });
+    ch("Right_btn").onPress("Right_btnFun", [this](PointerEvent& e) { Right_btnFun(e); });
+    if (const SceneLink* link = sceneLink(frame)) {
+        Tstr = std::string(link->left);
+        Rstr = std::string(link->right);
+    }
+    ch("pannals").visible = true;
+    MyVar.lastFrame = frame;
+    if (MyVar.so) MyVar.so->write("lastFrame", int32_t{frame});
+    coomonfunscalls();
+}
+
+void Ads::coomonfunscalls() {
+    if (once) return;
+    EnabledFunc();
+    blow = plat::Glow{{255, 255, 255, 255}, 1.0f, 5, 5, 2, 2, false};
+    ch("BlackTween1").visible = false;
+    ch("BlackTween").visible = false;
+    once = true;
+    // One clock at a time: a clock left from an earlier game must not count twice.
+    st().cancel(gid);
+    gid = st().every(*this, 1000, [](Clip& r) { static_cast<Ads&>(r).gametimer(); });
+    playMusic();
+    for (const char* n : {"Right_btn", "Left_btn", "Down_btn", "pannals"}) ch(n).buttonMode = true;
+    Clip& mute = ch("mute_btn");
+    mute.buttonMode = true;
+    mute.onPress("mutefun", [this](PointerEvent& e) { mutefun(e); });
+    ch("Right_btn").onPress("Right_btnFun", [this](PointerEvent& e) { Right_btnFun(e); });
+    ch("Left_btn").onPress("Left_btnFun", [this](PointerEvent& e) { Left_btnFun(e); });
+    ch("Down_btn").onPress("Down_btnFun", [this](PointerEvent& e) { Down_btnFun(e); });
+    ch("ntxt").gotoAndStop("end");
+    MyVar.HitClip = false;
+    ch("tmt").ch("timer_txt").text = min + ":" + sec;
+    showSmartBanner();
+    if (!array.empty()) placeHeldItems();
+    inventrys();
+    ch("watch_vid").visible = false;
+    ch("walk_btn").buttonMode = true;
+    ch("walk_btn").onClick("openHintOffer", [this](PointerEvent& e) { openHintOffer(e); });
+}
+
+namespace {
+// Left, Right and Down share one move: deselect, lock, cover, and 200 ms later fade the
+// cover out over the scene that the target names.
+void sceneMove(Ads& a, std::string Ads::*target) {
+    a.playSound("Button");
+    a.panMdFun();
+    a.DisabledFunc();
+    a.ch("BlackTween1").visible = true;
+    a.st().delay(a, 200, [target](Clip& r) {
+        Ads& root = static_cast<Ads&>(r);
+        root.TweenOut();
+        root.gotoAndStop(root.*target);
+    });
+}
+}  // namespace
+
+void Ads::Left_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::Tstr);
+}
+void Ads::Right_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::Rstr);
+}
+void Ads::Down_btnFun(PointerEvent&) {
+    sceneMove(*this, &Ads::lstr);
+}
+
+void Ads::TweenOut() {
+    DisabledFunc();
+    Clip& cover = ch("BlackTween1");
+    st().tween(cover, 0.6, {{plat::Prop::Alpha, 0}},
+               [](Clip& c) { static_cast<Ads&>(c.root()).tweenFinishedHandler(); });
+}
+
+void Ads::tweenFinishedHandler() {
+    EnabledFunc();
+    Clip& cover = ch("BlackTween1");
+    cover.alpha = 1;
+    cover.visible = false;
+}
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#pragma once
+// The saved record: a flat list of named values kept in memory and written to
+// disk only when the game asks (flush), so a crash never leaves half a save.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace plat {
+
+class KeyValueStore {
+  public:
+    virtual ~KeyValueStore() = default;
+    // Records in memory only; a new key goes at the end, an existing key keeps its place.
+    virtual void write(const std::string& key, Value v) = 0;
+    // Absent key -> nullopt.
+    virtual std::optional<Value> read(const std::string& key) const = 0;
+    // Record in memory -> disk. False on failure; the previous save stays as it was.
+    virtual bool flush() = 0;
+    // Erases the record in memory and on disk.
+    virtual void clear() = 0;
+    // Bytes of the record on disk; 0 means an empty store.
+    virtual size_t size() const = 0;
+    // In record order.
+    virtual std::vector<std::string> keys() const = 0;
+    // For a record on disk the game cannot use: moves the file aside next to the
+    // store (never deletes it), clears the record in memory and says so on stderr.
+    virtual void setAside(const std::string& reason) = 0;
+};
+
+}  // namespace plat
