@@ -408,7 +408,7 @@ TEST(CanvasEvents, KeysAndWindowChanges) {
         bool togglesFullscreen;
     } cases[] = {
         {"escape", key(SDLK_ESCAPE), K::Key, "Escape", false},
-        {"android back", key(SDLK_AC_BACK), K::Key, "AC Back", false},
+        {"android back", key(SDLK_AC_BACK), K::Key, "Back", false},
         {"letter", key(SDLK_a), K::Key, "A", false},
         {"held key repeating", key(SDLK_a, 0, 1), std::nullopt, "", false},
         {"F11", key(SDLK_F11), K::Key, "F11", true},

@@ -101,48 +101,6 @@ TEST_F(ServicesHub, NestedNoticeFromAHandler) {
     EXPECT_EQ(log, (std::vector<std::string>{"key:Back", "save"}));
 }
 
-SDL_Event windowEvent(SDL_WindowEventID id) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = static_cast<Uint8>(id);
-    return e;
-}
-
-SDL_Event keyDown(SDL_Keycode k, bool repeat = false) {
-    SDL_Event e{};
-    e.type = SDL_KEYDOWN;
-    e.key.keysym.sym = k;
-    e.key.repeat = repeat ? 1 : 0;
-    return e;
-}
-
-TEST(ServicesDesktopLifecycle, WindowEventsBecomeOneNoticePerChange) {
-    plat::DesktopLifecycle lc;
-    std::vector<std::string> log;
-    lc.subscribe(Notice::Activate, "a", [&] { log.push_back("activate"); });
-    lc.subscribe(Notice::Deactivate, "d", [&] { log.push_back("deactivate"); });
-    lc.subscribe(Notice::Key, "k", [&](const std::string& k) { log.push_back(k); });
-
-    // Minimising reports focus lost and minimised; restoring, restored and focus gained.
-    for (auto id : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED,
-                    SDL_WINDOWEVENT_FOCUS_GAINED})
-        EXPECT_TRUE(lc.handleEvent(windowEvent(id)));
-    EXPECT_FALSE(lc.handleEvent(windowEvent(SDL_WINDOWEVENT_MOVED)));
-    lc.handleEvent(keyDown(SDLK_AC_BACK));
-    lc.handleEvent(keyDown(SDLK_ESCAPE));
-    lc.handleEvent(keyDown(SDLK_ESCAPE, true));  // held down: one press
-    lc.handleEvent(keyDown(SDLK_a));
-    EXPECT_FALSE(lc.quitRequested());
-
-    lc.handleEvent(windowEvent(SDL_WINDOWEVENT_CLOSE));
-    EXPECT_TRUE(lc.quitRequested());
-    SDL_Event q{};
-    q.type = SDL_QUIT;
-    lc.handleEvent(q);  // follows the close; already handled
-    EXPECT_EQ(log, (std::vector<std::string>{"deactivate", "activate", "Back", "Escape", "A",
-                                             "deactivate"}));
-}
-
 TEST(ServicesDesktopLifecycle, KeepAwakeIsRememberedWithoutVideo) {
     ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     plat::DesktopLifecycle lc;

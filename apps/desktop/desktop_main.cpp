@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "apps/desktop/window_events.h"
 #include "apps/host_loop.h"
 #include "apps/platforms.h"
 #include "backends/sdl/lifecycle.h"
@@ -53,37 +54,8 @@ int main(int, char**) {
         int64_t waitUs = due - realUs();
         int timeout =
             waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, 2000));
-        for (const auto& ev : window->wait(timeout)) {
-            using K = plat::WindowEvent;
-            using H = apps::HostEvent;
-            switch (ev.kind) {
-                case K::PointerDown:
-                    loop.event({H::PointerDown, ev.x, ev.y});
-                    break;
-                case K::PointerUp:
-                    loop.event({H::PointerUp, ev.x, ev.y});
-                    break;
-                case K::FocusLost:
-                case K::Minimized:
-                    loop.event({H::ToBackground});
-                    break;
-                case K::FocusGained:
-                case K::Restored:
-                    loop.event({H::ToFront});
-                    break;
-                case K::CloseRequested:
-                    loop.event({H::Close});
-                    break;
-                case K::Key:
-                    loop.event({H::Key, 0, 0, ev.key});
-                    break;
-                case K::Resized:
-                    loop.event({H::Redraw});
-                    break;
-                default:
-                    break;
-            }
-        }
+        for (const auto& ev : window->wait(timeout))
+            if (auto he = apps::hostEvent(ev)) loop.event(*he);
     }
     return 0;
 }

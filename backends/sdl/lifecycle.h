@@ -4,17 +4,13 @@
 
 #include "host/lifecycle.h"
 
-union SDL_Event;
-
 namespace plat {
 
-// SDL host. The window loop passes every event to handleEvent and ends when quitRequested().
+// SDL host. The window's events reach the notices through the shared host loop step
+// (apps/host_loop.h), which also folds a minimise's two reports into one; this class keeps
+// the screen awake and turns quit into SDL's own quit event.
 class DesktopLifecycle : public LifecycleHub {
   public:
-    // Focus lost / minimised -> deactivate, focus gained / restored -> activate (each only on
-    // a change, since SDL reports both for one minimise), close -> deactivate then quit,
-    // key down -> key. True when the event was one of these.
-    bool handleEvent(const SDL_Event& e);
     // Applies the remembered keepAwake state; call once the video subsystem is up.
     void videoStarted();
 
@@ -22,8 +18,6 @@ class DesktopLifecycle : public LifecycleHub {
     void quit() override;
 
   private:
-    void toBackground();
-    bool foreground_ = true;
     bool quitPushed_ = false;
 };
 

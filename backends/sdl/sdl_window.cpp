@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "backends/sdl/lifecycle.h"
+
 namespace plat {
 
 namespace {
@@ -68,10 +70,10 @@ std::optional<WindowEvent> EventTranslator::translate(const SDL_Event& e, int wi
             // Alt+Enter is the window's own; Enter alone still reaches the game.
             if (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))
                 return std::nullopt;
-            const char* name = SDL_GetKeyName(e.key.keysym.sym);
-            if (!name || !*name) return std::nullopt;
+            std::string name = keyName(e.key.keysym.sym);
+            if (name.empty()) return std::nullopt;
             WindowEvent k = of(K::Key);
-            k.key = name;
+            k.key = std::move(name);
             return k;
         }
         case SDL_QUIT:
@@ -88,8 +90,10 @@ std::optional<WindowEvent> EventTranslator::translate(const SDL_Event& e, int wi
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     return of(K::FocusGained);
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     return of(K::Minimized);
                 case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
                     return of(K::Restored);
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_EXPOSED:

@@ -27,7 +27,7 @@ struct WindowEvent {
         None
     } kind = None;
     float x = 0, y = 0;  // stage coordinates for pointers
-    std::string key;     // SDL's key name, e.g. "Escape", "AC Back", "F11"
+    std::string key;     // SDL's key name, e.g. "Escape", "F11"; the phone back key is "Back"
 };
 
 // Turns SDL events into WindowEvents. Mouse and touch become one stream of single
