@@ -4,7 +4,9 @@
 
 #include "game/content/art.h"
 #include "game/content/items.h"
+#include "game/content/locks.h"
 #include "game/content/scenes.h"
+#include "game/puzzles/lock.h"
 #include "game/scenes/closeup_controller.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -134,7 +136,7 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         big.y = 0;
         const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
         for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2)) closeup.push_back(sh);
-        add(lib, "Dc_" + key + "_" + n, 1, closeup);
+        ClipDef& dc = add(lib, "Dc_" + key + "_" + n, 1, closeup);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
@@ -143,6 +145,8 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
+        if (const LockRow* lock = lockAt(sc.label, k))
+            placeLock(dc, zoom, *lock, {s.x + s.w / 2, s.y + s.h / 2});
 
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
         hot.art.push_back({1,
@@ -476,6 +480,7 @@ void buildLibrary(Library& lib, Services& sv) {
     buildShell(lib);
     buildPanels(lib);
     buildInventory(lib);
+    addLockClips(lib);
     for (const auto& sc : sceneTable()) buildScene(lib, sv, sc);
     buildRoot(lib, sv);
 }

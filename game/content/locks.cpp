@@ -1,0 +1,203 @@
+#include "game/content/locks.h"
+
+namespace game {
+
+namespace {
+using M = MyVarT;
+
+// Every dial has the same count, more than any solution needs, so a dial that stops at its
+// last frame gives nothing away; frame n shows the number n.
+constexpr int kDialFrames = 12;
+
+constexpr std::array<LockRow, 12> kLocks{{
+    {.puzzle = 1,
+     .scene = "f8",
+     .hotspot = 2,
+     .solved = &M::puzzlesolved1,
+     .opened = &M::open1,
+     .solution = {6, 2, 4},
+     .dialFrames = kDialFrames,
+     .condition = {&M::seen_1},
+     .retires = {ListCut{1, 2}},
+     .lastAnimFrame = 30,
+     .rewards = {{&M::key1_taken, 2}}},
+    {.puzzle = 2,
+     .scene = "f8",
+     .hotspot = 3,
+     .solved = &M::puzzlesolved2,
+     .opened = &M::open5,
+     .buttons = 3,
+     .sequence = {{1, 5}, {2, 3}, {3, 7}},
+     .condition = {&M::open4},
+     .retires = {ItemOut{11}},
+     .lastAnimFrame = 14,
+     .rewards = {{&M::axe_taken, 12}},
+     .coverFun = "mc_fun1",
+     .inputFun = "fun"},
+    {.puzzle = 3,
+     .scene = "f6",
+     .hotspot = 3,
+     .solved = &M::puzzlesolved3,
+     .opened = &M::open7,
+     .solution = {8, 10, 6},
+     .dialFrames = kDialFrames,
+     .condition = {&M::open6},
+     .retires = {ListCut{10, 5}},
+     .lastAnimFrame = 22,
+     .rewards = {{&M::punch_taken, 13}, {&M::rts_taken, 14}}},
+    {.puzzle = 6,
+     .scene = "main",
+     .hotspot = 1,
+     .solved = &M::puzzlesolved6,
+     .opened = &M::open14,
+     .solution = {4, 5, 8},
+     .dialFrames = kDialFrames,
+     .condition = {&M::dress1_hitted},
+     .retires = {ListCut{9, 4}},
+     .lastAnimFrame = 17,
+     .rewards = {{&M::srs_taken, 24}}},
+    {.puzzle = 7,
+     .scene = "f7",
+     .hotspot = 3,
+     .solved = &M::puzzlesolved7,
+     .opened = &M::open15,
+     .solution = {8, 11, 6, 2},
+     .dialFrames = kDialFrames,
+     .condition = {&M::tedt_hitted},
+     .retires = {ListCut{2, 2}},
+     .lastAnimFrame = 28,
+     .rewards = {{&M::p1_taken, 25}, {&M::p2_taken, 26}, {&M::p3_taken, 27}}},
+    {.puzzle = 8,
+     .scene = "f1",
+     .hotspot = 4,
+     .solved = &M::puzzlesolved8,
+     .opened = &M::open16,
+     .solution = {3, 5, 8},
+     .dialFrames = kDialFrames,
+     .condition = {&M::o1_hitted, &M::o2_hitted, &M::o3_hitted},
+     .retires = {ListCut{3, 2}, ListCut{4, 2}, ListCut{9, 5}},
+     .lastAnimFrame = 22,
+     .rewards = {{&M::rose_taken, 32}, {&M::rose2_taken, 33}, {&M::rose3_taken, 34}}},
+    {.puzzle = 9,
+     .scene = "f5",
+     .hotspot = 4,
+     .solved = &M::puzzlesolved9,
+     .opened = &M::open17,
+     .solution = {2, 8, 10, 9},
+     .dialFrames = kDialFrames,
+     .condition = {&M::cl1_hitted},
+     .retires = {ItemOut{37}},
+     .lastAnimFrame = 27,
+     .rewards = {{&M::like_taken, 38}},
+     .rewardInOpenLook = true},
+    {.puzzle = 10,
+     .scene = "f4",
+     .hotspot = 4,
+     .solved = &M::puzzlesolved10,
+     .opened = &M::open18,
+     .solution = {3, 8, 6},
+     .dialFrames = kDialFrames,
+     .condition = {&M::seen_2},
+     .retires = {ItemOut{39}},
+     .lastAnimFrame = 22,
+     .rewards = {{&M::boam_taken, 41}}},
+    {.puzzle = 11,
+     .scene = "f4",
+     .hotspot = 1,
+     .solved = &M::puzzlesolved11,
+     .opened = &M::open19,
+     .solution = {2, 7, 6, 8},
+     .dialFrames = kDialFrames,
+     .condition = {&M::fire_hitted},
+     .retires = {ListCut{2, 3}},
+     .lastAnimFrame = 21,
+     .rewards = {{&M::goldkey_taken, 42}}},
+    {.puzzle = 12,
+     .scene = "f5",
+     .hotspot = 5,
+     .solved = &M::puzzlesolved12,
+     .opened = &M::open21,
+     .solution = {4, 6},
+     .dialFrames = kDialFrames,
+     .condition = {&M::seen_3},
+     .retires = {ListCut{10, 1}},
+     .lastAnimFrame = 27,
+     .rewards = {{&M::vsr_taken, 45}}},
+    {.puzzle = 13,
+     .scene = "f1",
+     .hotspot = 1,
+     .solved = &M::puzzlesolved13,
+     .opened = &M::open22,
+     .solution = {10, 5, 7, 3},
+     .dialFrames = kDialFrames,
+     .condition = {&M::tx1_hitted},
+     .retires = {ItemOut{35}, ItemOut{45}},
+     .lastAnimFrame = 17,
+     .rewards = {{&M::vgolade_taken, 46}}},
+    {.puzzle = 14,
+     .scene = "f4",
+     .hotspot = 2,
+     .solved = &M::puzzlesolved14,
+     .opened = &M::open24,
+     .buttons = 2,
+     .sequence = {{2, 2}, {1, 2}, {2, 3}, {1, 3}},
+     .condition = {&M::open23},
+     .retires = {ItemOut{46}},
+     .lastAnimFrame = 19,
+     .rewards = {{&M::sakra1_taken, 47}},
+     .inputFun = "fung"},
+}};
+
+// A lock the player could not open, or one that names what does not exist, fails the build.
+constexpr bool valid(const LockRow& r) {
+    if (!r.solved || !r.opened || r.condition.empty() || r.retires.empty()) return false;
+    if (r.rewards.empty() || r.lastAnimFrame < 3) return false;
+    for (const auto& w : r.rewards)
+        if (!w.taken || w.item < 1 || w.item > 51) return false;
+    if (r.dials()) {
+        if (r.solution.size() < 2 || !r.sequence.empty()) return false;
+        for (int s : r.solution)
+            if (s < 1 || s > r.dialFrames) return false;
+    } else {
+        if (r.buttons < 2 || r.buttons > 3 || !r.solution.empty() || r.sequence.empty())
+            return false;
+        for (const auto& p : r.sequence)
+            if (p.button < 1 || p.button > r.buttons || p.count < 1) return false;
+    }
+    for (const auto& cut : r.retires) {
+        if (const ListCut* c = std::get_if<ListCut>(&cut)) {
+            // Only these lists have a cut of their own on the game controller.
+            const int l = c->list;
+            if (!(l == 1 || l == 2 || l == 3 || l == 4 || l == 9 || l == 10) || c->hotspot < 1)
+                return false;
+        } else if (std::get<ItemOut>(cut).item < 1 || std::get<ItemOut>(cut).item > 51) {
+            return false;
+        }
+    }
+    return true;
+}
+constexpr bool allValid() {
+    for (const auto& r : kLocks)
+        if (!valid(r)) return false;
+    return true;
+}
+static_assert(allValid(), "every lock must be openable and name what exists");
+}  // namespace
+
+const std::array<LockRow, 12>& lockTable() {
+    return kLocks;
+}
+
+const LockRow* lockRow(int puzzle) {
+    for (const auto& r : kLocks)
+        if (r.puzzle == puzzle) return &r;
+    return nullptr;
+}
+
+const LockRow* lockAt(std::string_view scene, int hotspot) {
+    for (const auto& r : kLocks)
+        if (r.scene == scene && r.hotspot == hotspot) return &r;
+    return nullptr;
+}
+
+}  // namespace game

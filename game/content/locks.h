@@ -1,0 +1,82 @@
+#pragma once
+// The twelve locks of one design: where each lies, what its input takes, the condition met
+// elsewhere, what its opening retires, and the rewards lying in it.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <variant>
+
+#include "game/state/my_var.h"
+
+namespace game {
+
+using Flag = bool MyVarT::*;
+
+// A short list of fixed capacity, so the tables stay constant and are checked by the compiler.
+template <class T, size_t N>
+struct Few {
+    std::array<T, N> v{};
+    size_t n = 0;
+    constexpr Few() = default;
+    constexpr Few(std::initializer_list<T> l) {
+        for (const T& x : l) v[n++] = x;  // more than N: not a constant, so the table fails
+    }
+    constexpr size_t size() const { return n; }
+    constexpr bool empty() const { return n == 0; }
+    constexpr const T& operator[](size_t i) const { return v[i]; }
+    constexpr const T* begin() const { return v.data(); }
+    constexpr const T* end() const { return v.data() + n; }
+};
+
+// Hotspot `hotspot` leaves MyVar.MArr<list> (the game controller's MarrSpliceFun<list>).
+struct ListCut {
+    int list = 0;
+    int hotspot = 0;
+};
+// Item `item` leaves the inventory (PanelSpliceFun).
+struct ItemOut {
+    int item = 0;
+};
+using LockRetire = std::variant<ListCut, ItemOut>;
+
+struct LockReward {
+    Flag taken = nullptr;
+    int item = 0;
+};
+
+// `count` presses of button m<button> in a row.
+struct Presses {
+    int button = 0;
+    int count = 0;
+};
+
+struct LockRow {
+    int puzzle = 0;  // MyVar.puzzlesolved<puzzle>; the lock clip is named puzzle<puzzle>
+    std::string_view scene{};
+    int hotspot = 0;  // its close-up there; retired once the last reward is taken
+    Flag solved = nullptr;
+    Flag opened = nullptr;  // the cover was clicked away
+    // A dial lock: the frame each dial d1.. must show, and the frames every dial has.
+    Few<int, 4> solution{};
+    int dialFrames = 0;
+    // A sequence lock: its buttons m1.. and the target, as runs of presses.
+    int buttons = 0;
+    Few<Presses, 6> sequence{};
+    Few<Flag, 3> condition{};      // all must hold
+    Few<LockRetire, 3> retires{};  // made in this order when it opens
+    int lastAnimFrame = 0;         // E: the opening plays frames 3 to E, the rewards lie on E + 1
+    Few<LockReward, 3> rewards{};
+    std::string_view coverFun = "fun1";         // the cover's click handler
+    std::string_view inputFun = "DiscountFun";  // arms the dials or buttons
+    // The zoom clip's open look also shows the first reward (sub-view `rs`) once solved.
+    bool rewardInOpenLook = false;
+
+    constexpr bool dials() const { return buttons == 0; }
+};
+
+const std::array<LockRow, 12>& lockTable();
+const LockRow* lockRow(int puzzle);
+const LockRow* lockAt(std::string_view scene, int hotspot);
+
+}  // namespace game

@@ -1,0 +1,369 @@
+#include "game/puzzles/lock.h"
+
+#include "game/content/art.h"
+#include "game/content/items.h"
+#include "game/content/locks.h"
+#include "game/puzzles/lock_art.h"
+#include "game/scenes/closeup_controller.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::ClipDef;
+using plat::PointerEvent;
+using plat::Prop;
+
+namespace {
+
+std::string dialDef(const LockRow& r) {
+    return plat::numbered("LockDial_", r.dialFrames);
+}
+
+std::string lockDef(const LockRow& r) {
+    return "Lock_" + lockName(r);
+}
+std::string rewardDef(int item) {
+    return plat::numbered("LockReward_", item);
+}
+std::string pictureDef(int item) {
+    return plat::numbered("LockRewardPicture_", item);
+}
+
+void (Ads::*listCut(int list))(int32_t) {
+    switch (list) {
+        case 1:
+            return &Ads::MarrSpliceFun1;
+        case 2:
+            return &Ads::MarrSpliceFun2;
+        case 3:
+            return &Ads::MarrSpliceFun3;
+        case 4:
+            return &Ads::MarrSpliceFun4;
+        case 9:
+            return &Ads::MarrSpliceFun9;
+        case 10:
+            return &Ads::MarrSpliceFun10;
+    }
+    return nullptr;  // the table's check allows no other list
+}
+
+plat::Placement place(const std::string& name, const std::string& def, int from, int to, float x,
+                      float y) {
+    plat::Placement p;
+    p.name = name;
+    p.def = def;
+    p.from = from;
+    p.to = to;
+    p.x = x;
+    p.y = y;
+    return p;
+}
+
+ClipDef& addDef(plat::Library& lib, const std::string& name, int frames) {
+    ClipDef d;
+    d.name = name;
+    d.frames = frames;
+    if (frames > 1) d.scripts[1] = [](Clip& c) { c.stop(); };
+    return lib.add(std::move(d));
+}
+
+Lock* lockOf(Clip& child) {
+    return child.parent() ? child.parent()->as<Lock>() : nullptr;
+}
+
+}  // namespace
+
+std::string lockTarget(const LockRow& r) {
+    std::string s;
+    for (const Presses& p : r.sequence)
+        for (int k = 0; k < p.count; ++k) s += plat::numbered("m", p.button);
+    return s;
+}
+
+std::string lockName(const LockRow& r) {
+    return plat::numbered("puzzle", r.puzzle);
+}
+
+// ---- the lock clip ----
+
+int Lock::inputs() const {
+    return row.dials() ? static_cast<int>(row.solution.size()) : row.buttons;
+}
+
+Clip& Lock::input(int k) {
+    return ch(plat::numbered(row.dials() ? "d" : "m", k));
+}
+
+bool Lock::conditionHolds() const {
+    for (Flag f : row.condition)
+        if (!(MyVar.*f)) return false;
+    return true;
+}
+
+bool Lock::combinationSet() const {
+    if (!row.dials()) return str == str1;
+    for (size_t k = 0; k < row.solution.size(); ++k) {
+        const Clip* d = findChild(plat::numbered("d", static_cast<int>(k + 1)));
+        if (!d || d->currentFrame() != row.solution[k]) return false;
+    }
+    return true;
+}
+
+bool Lock::allTaken() const {
+    for (const LockReward& w : row.rewards)
+        if (!(MyVar.*w.taken)) return false;
+    return true;
+}
+
+Dor* Lock::controller() {
+    // The lock lies in `dc`, which lies in the zoom clip, which lies in the controller.
+    Clip* dc = parent();
+    Clip* zoom = dc ? dc->parent() : nullptr;
+    Clip* dor = zoom ? zoom->parent() : nullptr;
+    return dor ? dor->as<Dor>() : nullptr;
+}
+
+void Lock::frame1() {
+    stop();
+    if (MyVar.*row.solved) {
+        gotoAndStop("end");
+        return;
+    }
+    if (MyVar.*row.opened) {
+        gotoAndStop(2);
+        return;
+    }
+    Clip& mc = ch("mc");
+    mc.buttonMode = true;
+    mc.onClick(std::string(row.coverFun), [](PointerEvent& e) {
+        if (Lock* l = lockOf(*e.currentTarget)) l->fun1();
+    });
+}
+
+void Lock::fun1() {
+    MyVar.*row.opened = true;
+    gotoAndStop(2);
+}
+
+void Lock::frame2() {
+    stop();
+    if (!row.dials()) {
+        str.clear();
+        str1 = lockTarget(row);
+    }
+    if (MyVar.*row.solved) {
+        gotoAndStop("end");
+        return;
+    }
+    DiscountFun();
+}
+
+void Lock::DiscountFun() {
+    for (int k = 1; k <= inputs(); ++k) {
+        Clip& c = input(k);
+        c.buttonMode = true;
+        if (row.dials())
+            c.onClick("FunCall", [](PointerEvent& e) {
+                if (Lock* l = lockOf(*e.currentTarget)) l->FunCall(e);
+            });
+        else
+            c.onClick("fun2", [](PointerEvent& e) {
+                if (Lock* l = lockOf(*e.currentTarget)) l->fun2(e);
+            });
+    }
+}
+
+void Lock::FunCall(PointerEvent& e) {
+    Dclip = e.currentTarget->ref();
+    ads(*this).playSound("click");
+    DiscountFunDone();
+}
+
+void Lock::fun2(PointerEvent& e) {
+    Clip& b = *e.currentTarget;
+    clip = b.ref();
+    str += b.name();
+    ads(*this).DisabledFunc();
+    stage().tween(b, 0.1, {{Prop::ScaleX, 0.9f}, {Prop::ScaleY, 0.9f}}, [](Clip& btn) {
+        if (Lock* l = lockOf(btn)) l->dFun45(btn);
+    });
+}
+
+void Lock::dFun45(Clip& b) {
+    stage().tween(b, 0.1, {{Prop::ScaleX, 1}, {Prop::ScaleY, 1}}, [](Clip& btn) {
+        if (Lock* l = lockOf(btn)) l->DiscountFunDone();
+    });
+}
+
+void Lock::DiscountFunDone() {
+    if (row.dials()) {
+        // A dial at its last position stays there; the test runs all the same.
+        if (Clip* d = stage().resolve(Dclip); d && d->currentFrame() < d->totalFrames())
+            d->gotoAndStop(d->currentFrame() + 1);
+    } else {
+        ads(*this).EnabledFunc();
+    }
+    if (combinationSet() && conditionHolds()) open();
+}
+
+void Lock::open() {
+    Ads& a = ads(*this);
+    if (!row.dials())
+        for (int k = 1; k <= inputs(); ++k) {
+            Clip& b = input(k);
+            b.buttonMode = false;
+            b.offClick("fun2");
+        }
+    MyVar.*row.solved = true;
+    for (const LockRetire& cut : row.retires) {
+        if (const ListCut* c = std::get_if<ListCut>(&cut)) {
+            if (auto f = listCut(c->list)) (a.*f)(c->hotspot);
+        } else {
+            a.PanelSpliceFun(std::get<ItemOut>(cut).item);
+        }
+    }
+    if (row.dials())
+        for (int k = 1; k <= inputs(); ++k) {
+            Clip& d = input(k);
+            d.buttonMode = false;
+            d.offClick("FunCall");
+        }
+    else
+        a.DisabledFunc();
+    gotoAndPlay(3);
+}
+
+void Lock::rewardFrame() {
+    stop();
+    for (size_t k = 0; k < row.rewards.size(); ++k) {
+        const int n = static_cast<int>(k + 1);
+        Clip& pt = ch(plat::numbered("pt", n));
+        if (MyVar.*row.rewards[k].taken) {
+            pt.visible = false;
+            continue;
+        }
+        pt.buttonMode = true;
+        pt.onPress(plat::numbered("pt", n) + "_fun_2", [n](PointerEvent& e) {
+            if (Lock* l = lockOf(*e.currentTarget)) l->ptFun2(n, e);
+        });
+    }
+}
+
+void Lock::ptFun2(int n, PointerEvent& e) {
+    Clip& pt = *e.currentTarget;
+    const LockReward& w = row.rewards[static_cast<size_t>(n - 1)];
+    Ads& a = ads(*this);
+    Clip& called1 = a.ch("called1");
+    const plat::Vec2 at = pt.localToGlobal({0, 0});
+    called1.x = at.x;
+    called1.y = at.y;
+    MyVar.*w.taken = true;
+    pt.buttonMode = false;
+    pt.offPress(plat::numbered("pt", n) + "_fun_2");
+    a.subtakeInv(w.item);
+    const bool last = row.rewards.size() == 1 || allTaken();
+    if (last)
+        if (Dor* d = controller()) d->arrSpliceFun(row.hotspot);
+    stage().tween(pt, 0.4, {}, [](Clip& p) {
+        p.visible = false;
+        if (Lock* l = lockOf(p)) l->dFun22();
+    });
+}
+
+void Lock::dFun22() {
+    if (row.rewards.size() > 1 && !allTaken()) return;
+    if (Dor* d = controller()) d->dFun22();
+}
+
+// ---- definitions ----
+
+void addLockClips(plat::Library& lib) {
+    for (const LockRow& r : lockTable()) {
+        if (!r.dials() || lib.find(dialDef(r))) continue;
+        ClipDef& dial = addDef(lib, dialDef(r), r.dialFrames);
+        for (int f = 1; f <= r.dialFrames; ++f) dial.art.push_back({f, f, dialFace(f, 1)});
+    }
+    for (int b = 1; b <= 3; ++b) {
+        ClipDef& d = addDef(lib, plat::numbered("LockButton_", b), 1);
+        d.art.push_back({1, 1, buttonFace(b, 1)});
+    }
+    addDef(lib, "LockCover", 1).art.push_back({1, 1, lockCoverArt()});
+
+    for (const LockRow& r : lockTable()) {
+        const int end = r.lastAnimFrame + 1;
+        ClipDef d;
+        d.name = lockDef(r);
+        d.frames = end;
+        d.labels["end"] = end;
+        d.make = [&r]() { return std::make_unique<Lock>(r); };
+        d.scripts[1] = [](Clip& c) { static_cast<Lock&>(c).frame1(); };
+        d.scripts[2] = [](Clip& c) { static_cast<Lock&>(c).frame2(); };
+        d.scripts[3] = [](Clip& c) { ads(c).DisabledFunc(); };
+        d.scripts[r.lastAnimFrame] = [](Clip& c) { ads(c).EnabledFunc(); };
+        d.scripts[end] = [](Clip& c) { static_cast<Lock&>(c).rewardFrame(); };
+        for (int f = 1; f <= end; ++f) d.art.push_back({f, f, lockBodyArt(r, f)});
+        d.placements.push_back(place("mc", "LockCover", 1, 1, 0, 0));
+        // The dials or buttons stay in place while the lock opens, showing what opened it.
+        const int n = r.dials() ? static_cast<int>(r.solution.size()) : r.buttons;
+        for (int k = 1; k <= n; ++k) {
+            const plat::Vec2 at = lockInputPos(r, k);
+            d.placements.push_back(place(plat::numbered(r.dials() ? "d" : "m", k),
+                                         r.dials() ? dialDef(r) : plat::numbered("LockButton_", k),
+                                         2, r.lastAnimFrame, at.x, at.y));
+        }
+        for (size_t k = 0; k < r.rewards.size(); ++k) {
+            const int item = r.rewards[k].item;
+            if (!lib.find(rewardDef(item)))
+                addDef(lib, rewardDef(item), 1).art.push_back({1, 1, itemArt(item, 64)});
+            if (!lib.find(pictureDef(item)))
+                addDef(lib, pictureDef(item), 1).art.push_back({1, 1, itemArt(item, 26)});
+            const plat::Vec2 at = lockRewardPos(r, static_cast<int>(k + 1));
+            d.placements.push_back(place(plat::numbered("pt", static_cast<int>(k + 1)),
+                                         rewardDef(item), end, end, at.x, at.y));
+        }
+        lib.add(std::move(d));
+        if (r.rewardInOpenLook) {
+            ClipDef& rs = addDef(lib, "LockSubView_" + lockName(r), 2);
+            rs.art.push_back({2, 2, subViewArt()});
+            rs.scripts[2] = [&r](Clip& c) {
+                c.stop();
+                if (MyVar.*r.rewards[0].taken) c.ch("pt1").visible = false;
+            };
+            rs.placements.push_back(place("pt1", rewardDef(r.rewards[0].item), 2, 2, 0, 10));
+        }
+    }
+}
+
+void placeLock(ClipDef& dc, ClipDef& zoom, const LockRow& r, plat::Vec2 scenePos) {
+    dc.placements.push_back(place(lockName(r), lockDef(r), 1, dc.frames, 0, 10));
+
+    // The scene's look: the closed lock, or the opened one with the rewards still in it.
+    zoom.scripts[1] = [&r](Clip& m) {
+        m.stop();
+        if (MyVar.*r.solved) m.gotoAndStop("end");
+    };
+    const int after = zoom.labels.count("end") ? zoom.labels.at("end") : 3;
+    zoom.scripts[after] = [&r](Clip& m) {
+        m.stop();
+        for (size_t k = 0; k < r.rewards.size(); ++k)
+            if (MyVar.*r.rewards[k].taken)
+                m.ch(plat::numbered("pt", static_cast<int>(k + 1))).visible = false;
+    };
+    for (size_t k = 0; k < r.rewards.size(); ++k) {
+        const float dx =
+            (static_cast<float>(k) - static_cast<float>(r.rewards.size() - 1) / 2) * 30;
+        zoom.placements.push_back(place(plat::numbered("pt", static_cast<int>(k + 1)),
+                                        pictureDef(r.rewards[k].item), after, after,
+                                        scenePos.x + dx, scenePos.y));
+    }
+    if (r.rewardInOpenLook) {
+        zoom.scripts[2] = [&r](Clip& m) {
+            m.stop();
+            if (MyVar.*r.solved) m.ch("rs").gotoAndStop(2);
+        };
+        zoom.placements.push_back(place("rs", "LockSubView_" + lockName(r), 2, 2, 590, 120));
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,341 @@
+// The dial and sequence locks: one table over every instance, then the edge cases.
+#include "game/puzzles/lock.h"
+
+#include <algorithm>
+
+#include "game/content/locks.h"
+#include "game/content/scenes.h"
+#include "game_fixture.h"
+
+using game::LockRow;
+using game::MyVar;
+
+namespace {
+
+std::string str(int n) {
+    return std::to_string(n);
+}
+
+struct LockFixture : GameFixture {
+    const LockRow* row = nullptr;
+
+    std::string zoomPath() const { return "scene.dor.m" + str(row->hotspot); }
+    std::string lockPath() const { return zoomPath() + ".dc." + game::lockName(*row); }
+    game::Lock* lock() {
+        plat::Clip* c = clip(lockPath());
+        return c ? c->as<game::Lock>() : nullptr;
+    }
+    bool listed(int list, int n) {
+        const plat::List& l = MyVar.marr(list);
+        for (size_t i = 1; i < l.size(); ++i)
+            if (l[i].asInt() == n) return true;
+        return false;
+    }
+    int clicks() {
+        int n = 0;
+        for (const auto& p : audio().plays()) n += p.name == "click";
+        return n;
+    }
+    bool held(int item) { return std::count(ads().array.begin(), ads().array.end(), item) == 1; }
+    int listOf() const {
+        for (const auto& sc : game::sceneTable())
+            if (sc.label == row->scene) return sc.controller.list;
+        return 0;
+    }
+    void setCondition(bool on) {
+        for (game::Flag f : row->condition) MyVar.*f = on;
+    }
+    // The items the opening takes out of the inventory, held as a player would hold them.
+    void holdRetiredItems() {
+        for (const auto& cut : row->retires)
+            if (auto* gone = std::get_if<game::ItemOut>(&cut)) run("give " + str(gone->item));
+        wait(1500);
+    }
+    void enterAndOpen() {
+        run("goto " + std::string(row->scene));
+        open();
+    }
+    void open() {
+        tap("scene.dor.d" + str(row->hotspot));
+        wait(400);
+        ASSERT_NE(lock(), nullptr);
+        if (lock()->currentFrame() == 1) tap(lockPath() + ".mc");
+    }
+    void close() {
+        tap("scene.Down_btn");
+        wait(400);
+    }
+    void press(int button) {
+        tap(lockPath() + ".m" + str(button));
+        wait(200);
+    }
+    // The solution entered from fresh dials (or an empty sequence), every input a tap.
+    void enterSolution() {
+        if (row->dials()) {
+            for (size_t k = 0; k < row->solution.size(); ++k)
+                for (int c = 1; c < row->solution[k]; ++c)
+                    tap(lockPath() + ".d" + str(static_cast<int>(k + 1)));
+        } else {
+            for (const auto& p : row->sequence)
+                for (int c = 0; c < p.count; ++c) press(p.button);
+        }
+    }
+};
+
+struct EveryLock : LockFixture, ::testing::WithParamInterface<int> {
+    void SetUp() override {
+        LockFixture::SetUp();
+        row = game::lockRow(GetParam());
+        ASSERT_NE(row, nullptr);
+        newGame();
+    }
+};
+
+}  // namespace
+
+TEST_P(EveryLock, RightInputWithoutConditionDoesNothing) {
+    enterAndOpen();
+    ASSERT_EQ(lock()->currentFrame(), 2);
+    EXPECT_TRUE(MyVar.*row->opened) << "the cover stays away from now on";
+    enterSolution();
+    EXPECT_FALSE(MyVar.*row->solved);
+    EXPECT_EQ(lock()->currentFrame(), 2);
+    EXPECT_FALSE(st().inputLocked);
+    if (row->dials()) {
+        for (size_t k = 0; k < row->solution.size(); ++k)
+            EXPECT_EQ(clip(lockPath() + ".d" + str(static_cast<int>(k + 1)))->currentFrame(),
+                      row->solution[k]);
+    }
+    // Meeting the condition while the close-up stays open opens nothing by itself.
+    setCondition(true);
+    wait(2000);
+    EXPECT_FALSE(MyVar.*row->solved);
+}
+
+TEST_P(EveryLock, ConditionWithAllButOneInputStaysShut) {
+    setCondition(true);
+    enterAndOpen();
+    if (row->dials()) {
+        // Every dial right but the last one, which is one short.
+        for (size_t k = 0; k < row->solution.size(); ++k)
+            for (int c = 1; c < row->solution[k] - (k + 1 == row->solution.size() ? 1 : 0); ++c)
+                tap(lockPath() + ".d" + str(static_cast<int>(k + 1)));
+        EXPECT_FALSE(MyVar.*row->solved);
+        const std::string last = lockPath() + ".d" + str(static_cast<int>(row->solution.size()));
+        tap(last);
+        EXPECT_TRUE(MyVar.*row->solved) << "opens on the click that completes it";
+    } else {
+        // A wrong press first: the right sequence after it cannot open the lock.
+        press(row->sequence[0].button == 1 ? 2 : 1);
+        enterSolution();
+        EXPECT_FALSE(MyVar.*row->solved);
+        EXPECT_GT(lock()->str.size(), lock()->str1.size()) << "nothing is cut back";
+        close();
+        open();
+        EXPECT_EQ(lock()->str, "") << "a new opening starts an empty sequence";
+        enterSolution();
+        EXPECT_TRUE(MyVar.*row->solved);
+    }
+}
+
+TEST_P(EveryLock, OpensRetiresAndGivesItsRewardsAsTabled) {
+    holdRetiredItems();
+    setCondition(true);
+    enterAndOpen();
+    const int list = listOf();
+    enterSolution();
+    ASSERT_TRUE(MyVar.*row->solved);
+    // The retire calls are made at once; the lock's own hotspot stays until its last reward.
+    for (const auto& cut : row->retires) {
+        if (auto* c = std::get_if<game::ListCut>(&cut))
+            EXPECT_FALSE(listed(c->list, c->hotspot)) << "MArr" << c->list << " " << c->hotspot;
+        else
+            EXPECT_FALSE(held(std::get<game::ItemOut>(cut).item));
+    }
+    EXPECT_TRUE(listed(list, row->hotspot));
+    EXPECT_TRUE(st().inputLocked) << "the opening plays under the input lock";
+    const int end = row->lastAnimFrame + 1;
+    ASSERT_GE(lock()->currentFrame(), 3);
+    for (int guard = 0; lock()->currentFrame() < row->lastAnimFrame && guard < 60; ++guard) {
+        EXPECT_TRUE(st().inputLocked) << "frame " << lock()->currentFrame();
+        st().advanceTicks(1);
+    }
+    EXPECT_EQ(lock()->currentFrame(), row->lastAnimFrame);
+    EXPECT_FALSE(st().inputLocked);
+    st().advanceTicks(3);
+    EXPECT_EQ(lock()->currentFrame(), end);
+    EXPECT_EQ(lock()->currentLabel(), "end");
+    EXPECT_FALSE(lock()->isPlaying());
+
+    for (size_t k = 0; k < row->rewards.size(); ++k) {
+        const auto& w = row->rewards[k];
+        SCOPED_TRACE("pt" + str(static_cast<int>(k + 1)));
+        const std::string pt = lockPath() + ".pt" + str(static_cast<int>(k + 1));
+        ASSERT_TRUE(clip(pt)->visible);
+        tap(pt);
+        tap(pt);  // a second press at once takes nothing more
+        EXPECT_TRUE(MyVar.*w.taken);
+        EXPECT_TRUE(held(w.item));
+        const bool last = k + 1 == row->rewards.size();
+        EXPECT_EQ(listed(list, row->hotspot), !last);
+        wait(399);
+        EXPECT_TRUE(clip(pt)->visible);
+        wait(1);
+        EXPECT_FALSE(clip(pt)->visible);
+        wait(300);
+        EXPECT_EQ(clip(zoomPath())->currentFrame(), last ? 3 : 2)
+            << "the close-up stays open until the last reward is taken";
+        wait(1500);
+    }
+    // The scene's look is the emptied lock; the hotspot no longer opens anything.
+    EXPECT_EQ(clip(zoomPath())->currentLabel(), "end");
+    for (size_t k = 0; k < row->rewards.size(); ++k)
+        EXPECT_FALSE(clip(zoomPath() + ".pt" + str(static_cast<int>(k + 1)))->visible);
+    tap("scene.dor.d" + str(row->hotspot));
+    EXPECT_EQ(MyVar.TopCount, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, EveryLock,
+                         ::testing::Values(1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14),
+                         [](const auto& p) { return "puzzle" + std::to_string(p.param); });
+
+TEST(LockTable, SequenceTargetsAreWhatTheButtonsCanSpell) {
+    EXPECT_EQ(game::lockTarget(*game::lockRow(2)), "m1m1m1m1m1m2m2m2m3m3m3m3m3m3m3");
+    EXPECT_EQ(game::lockTarget(*game::lockRow(14)), "m2m2m1m1m2m2m2m1m1m1");
+    for (const LockRow& r : game::lockTable())
+        if (r.dials()) {
+            EXPECT_GE(r.dialFrames, 12) << "puzzle " << r.puzzle;
+        }
+}
+
+TEST_F(LockFixture, DialsStopAtTheirLastPositionAndStartAgainAtEveryOpening) {
+    row = game::lockRow(7);
+    newGame();
+    enterAndOpen();
+    for (int c = 0; c < 20; ++c) tap(lockPath() + ".d2");
+    EXPECT_EQ(clip(lockPath() + ".d2")->currentFrame(), row->dialFrames);
+    EXPECT_EQ(clicks(), 20) << "every click sounds, the last ones too";
+    close();
+    open();
+    EXPECT_EQ(lock()->currentFrame(), 2) << "the cover does not come back";
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(clip(lockPath() + ".d" + str(k))->currentFrame(), 1);
+}
+
+TEST_F(LockFixture, ConditionMetAfterwardsNeedsTheCombinationAgainFromFreshDials) {
+    row = game::lockRow(1);
+    newGame();
+    enterAndOpen();
+    enterSolution();
+    EXPECT_FALSE(MyVar.puzzlesolved1);
+    close();
+    MyVar.seen_1 = true;
+    open();
+    enterSolution();  // five clicks on d1, one on d2, three on d3
+    EXPECT_TRUE(MyVar.puzzlesolved1);
+}
+
+TEST_F(LockFixture, SequencePressesLockInputForTheirTwoTenths) {
+    row = game::lockRow(14);
+    newGame();
+    enterAndOpen();
+    tap(lockPath() + ".m2");
+    EXPECT_TRUE(st().inputLocked);
+    tap(lockPath() + ".m1");  // swallowed by the lock
+    wait(100);
+    EXPECT_FLOAT_EQ(clip(lockPath() + ".m2")->scaleX, 0.9f);
+    wait(100);
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_FLOAT_EQ(clip(lockPath() + ".m2")->scaleX, 1.0f);
+    EXPECT_EQ(lock()->str, "m2");
+    EXPECT_EQ(clicks(), 0) << "a press plays no sound";
+}
+
+TEST_F(LockFixture, EightNeedsAllThreeOrbs) {
+    row = game::lockRow(8);
+    newGame();
+    MyVar.o1_hitted = MyVar.o2_hitted = true;
+    enterAndOpen();
+    enterSolution();
+    EXPECT_FALSE(MyVar.puzzlesolved8);
+}
+
+TEST_F(LockFixture, ThirteenTakesItemsThirtyFiveThenFortyFive) {
+    row = game::lockRow(13);
+    newGame();
+    run("give 35");
+    run("give 45");
+    run("give 22");
+    wait(1500);
+    ASSERT_EQ(ads().array, (std::vector<int32_t>{22, 45, 35}));
+    MyVar.tx1_hitted = true;
+    enterAndOpen();
+    enterSolution();
+    EXPECT_EQ(ads().array, (std::vector<int32_t>{22}));
+    EXPECT_EQ(clip("pannals.content.md22")->y, clip("pannals.content.nn0")->y)
+        << "the slots close up";
+}
+
+TEST_F(LockFixture, ContinuedWithOneOfTwoRewardsLeft) {
+    row = game::lockRow(3);
+    newGame();
+    MyVar.puzzlesolved3 = MyVar.open7 = MyVar.rts_taken = true;
+    run("goto f6");
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    ASSERT_EQ(ads().currentLabel(), "f6");
+    EXPECT_EQ(clip(zoomPath())->currentLabel(), "end");
+    EXPECT_TRUE(clip(zoomPath() + ".pt1")->visible);
+    EXPECT_FALSE(clip(zoomPath() + ".pt2")->visible);
+    open();
+    EXPECT_EQ(lock()->currentLabel(), "end");
+    EXPECT_FALSE(clip(lockPath() + ".pt2")->visible);
+    tap(lockPath() + ".pt1");
+    EXPECT_TRUE(MyVar.punch_taken);
+    EXPECT_FALSE(listed(7, 3));
+    wait(700);
+    EXPECT_EQ(clip(zoomPath())->currentLabel(), "end") << "zoomed out to the emptied look";
+    EXPECT_FALSE(clip(zoomPath() + ".pt1")->visible);
+}
+
+TEST_F(LockFixture, ContinuedWithTheLockOpenKeepsOtherHotspotsAway) {
+    row = game::lockRow(10);
+    newGame();
+    enterAndOpen();
+    tap(lockPath() + ".d1");
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    ASSERT_EQ(ads().currentLabel(), "f4");
+    EXPECT_EQ(clip(zoomPath())->currentFrame(), 2);
+    EXPECT_TRUE(MyVar.HitClip);
+    EXPECT_FALSE(clip("Left_btn")->visible);
+    EXPECT_EQ(lock()->currentFrame(), 2) << "the cover stays away";
+    EXPECT_EQ(clip(lockPath() + ".d1")->currentFrame(), 1) << "dial positions are not kept";
+    tap("scene.dor.d1");
+    EXPECT_EQ(MyVar.TopCount, 4);
+}
+
+TEST_F(LockFixture, NineShowsItsRewardInTheOpenLookUntilTaken) {
+    row = game::lockRow(9);
+    newGame();
+    MyVar.cl1_hitted = true;
+    enterAndOpen();
+    EXPECT_EQ(clip(zoomPath() + ".rs")->currentFrame(), 1);
+    enterSolution();
+    st().advanceTicks(40);
+    close();
+    open();
+    EXPECT_EQ(clip(zoomPath() + ".rs")->currentFrame(), 2);
+    EXPECT_TRUE(clip(zoomPath() + ".rs.pt1")->visible);
+    tap(lockPath() + ".pt1");
+    wait(2000);
+    // Listed again only to look into the emptied lock.
+    MyVar.MArr6 = game::MyVarT::startList(6);
+    run("goto f4");
+    run("goto f5");
+    open();
+    EXPECT_FALSE(clip(zoomPath() + ".rs.pt1")->visible);
+}
