@@ -75,19 +75,15 @@ int ellipseSegments(float rx, float ry, const Affine& m) {
     return static_cast<int>(std::clamp(r * 0.6f, 16.0f, 64.0f));
 }
 
-std::vector<Vec2> ellipsePoints(const Shape& s, const Affine& m) {
-    int n = ellipseSegments(s.w, s.h, m);
+std::vector<Vec2> ellipsePoints(float cx, float cy, float rx, float ry, const Affine& m) {
+    int n = ellipseSegments(rx, ry, m);
     std::vector<Vec2> pts;
     pts.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         float t = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-        pts.push_back({s.x + s.w * std::cos(t), s.y + s.h * std::sin(t)});
+        pts.push_back({cx + rx * std::cos(t), cy + ry * std::sin(t)});
     }
     return pts;
-}
-
-std::vector<Vec2> rectPoints(const Shape& s) {
-    return {{s.x, s.y}, {s.x + s.w, s.y}, {s.x + s.w, s.y + s.h}, {s.x, s.y + s.h}};
 }
 
 bool same(Vec2 a, Vec2 b) {
@@ -96,7 +92,7 @@ bool same(Vec2 a, Vec2 b) {
 
 // Drops repeated points (and, for a loop, a closing copy of the first) that would make
 // zero-length edges and confuse the convexity test, the ear clipper and the miters.
-std::vector<Vec2> withoutRepeats(const std::vector<Vec2>& in, bool closed) {
+std::vector<Vec2> withoutRepeats(std::span<const Vec2> in, bool closed) {
     std::vector<Vec2> out;
     out.reserve(in.size());
     for (Vec2 p : in)
@@ -181,7 +177,7 @@ void earClip(const std::vector<Vec2>& p, Tris& tris) {
     if (idx.size() == 3) tris.add(p[idx[0]], p[idx[1]], p[idx[2]]);
 }
 
-void fillPolygon(const std::vector<Vec2>& raw, Tris& tris) {
+void fillPolygon(std::span<const Vec2> raw, Tris& tris) {
     std::vector<Vec2> p = withoutRepeats(raw, true);
     if (p.size() < 3) return;
     if (isConvex(p)) {
@@ -203,7 +199,7 @@ Vec2 joinOffset(Vec2 dirIn, Vec2 dirOut, float half) {
 
 // A stroke of width `width` centred on the path, as one quad per edge with mitred joins
 // so neighbouring quads neither gap nor overlap (overlaps would show at partial alpha).
-void strokePath(const std::vector<Vec2>& raw, bool closed, float width, Tris& tris) {
+void strokePath(std::span<const Vec2> raw, bool closed, float width, Tris& tris) {
     std::vector<Vec2> p = withoutRepeats(raw, closed);
     size_t n = p.size();
     if (n < 2) return;
@@ -273,49 +269,89 @@ bool visible(Color c) {
     return c.a > 0;
 }
 
+// Fill, then outline, of a closed path: one triangles() call for both.
+void paintPath(Canvas& canvas, std::span<const Vec2> path, const Paint& p, const Affine& m,
+               float opacity) {
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
+    Color fill = withAlpha(p.fill, opacity), stroke = withAlpha(p.stroke, opacity);
+    std::vector<Vertex> verts;
+    if (visible(fill)) {
+        Tris t{m, fill, verts};
+        fillPolygon(path, t);
+    }
+    if (visible(stroke) && p.strokeW > 0) {
+        Tris t{m, stroke, verts};
+        strokePath(path, true, visibleWidth(p.strokeW, m), t);
+    }
+    if (!verts.empty()) canvas.triangles(verts);
+}
+
 }  // namespace
+
+void Canvas::rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
+                  float opacity) {
+    const Vec2 path[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+    paintPath(*this, path, p, m, opacity);
+}
+
+void Canvas::ellipse(float cx, float cy, float rx, float ry, const Paint& p, const Affine& m,
+                     float opacity) {
+    paintPath(*this, ellipsePoints(cx, cy, rx, ry, m), p, m, opacity);
+}
+
+void Canvas::polygon(std::span<const Vec2> pts, const Paint& p, const Affine& m, float opacity) {
+    paintPath(*this, pts, p, m, opacity);
+}
+
+void Canvas::line(std::span<const Vec2> pts, Color c, float width, const Affine& m, float opacity) {
+    c = withAlpha(c, std::clamp(opacity, 0.0f, 1.0f));
+    if (!visible(c) || !(width > 0)) return;
+    std::vector<Vertex> verts;
+    Tris t{m, c, verts};
+    strokePath(pts, false, visibleWidth(width, m), t);
+    if (!verts.empty()) triangles(verts);
+}
+
+void Canvas::glow(std::span<const Art* const> art, const Glow& g, const Affine& m, float opacity) {
+    // A cheap halo: the art in the glow colour, shifted a little each way.
+    const float offs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
+    float a = opacity * g.alpha * std::min(1.0f, 0.12f * g.strength);
+    Color solid{g.color.r, g.color.g, g.color.b, 255};
+    for (const auto& o : offs) {
+        Affine gm = Affine{1, 0, 0, 1, o[0] * g.blurX * 0.6f, o[1] * g.blurY * 0.6f} * m;
+        for (const Art* shapes : art)
+            for (Shape s : *shapes) {
+                if (s.kind == ShapeKind::Text) continue;
+                if (s.fill.a) s.fill = solid;
+                if (s.stroke.a) s.stroke = solid;
+                drawShape(*this, s, gm, a);
+            }
+    }
+}
 
 void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     if (alpha <= 0) return;
-    Color fill = withAlpha(s.fill, alpha), stroke = withAlpha(s.stroke, alpha);
-
-    if (s.kind == ShapeKind::Text) {
-        if (!visible(fill) || s.text.empty()) return;
-        Affine box = m * Affine{1, 0, 0, 1, s.x, s.y};
-        canvas.text(s.text, s.size, s.bold, fill, s.align, s.w, box);
-        return;
+    Paint p{s.fill, s.stroke, s.strokeW};
+    switch (s.kind) {
+        case ShapeKind::Text:
+            if (!visible(s.fill) || s.text.empty()) return;
+            canvas.text(s.text, {s.size, s.bold, s.align, s.w}, s.fill,
+                        m * Affine{1, 0, 0, 1, s.x, s.y}, alpha);
+            return;
+        case ShapeKind::Line:
+            canvas.line(s.pts, s.stroke, s.strokeW, m, alpha);
+            return;
+        case ShapeKind::Rect:
+            if (p.fills() || p.strokes()) canvas.rect(s.x, s.y, s.w, s.h, p, m, alpha);
+            return;
+        case ShapeKind::Ellipse:
+            if (p.fills() || p.strokes()) canvas.ellipse(s.x, s.y, s.w, s.h, p, m, alpha);
+            return;
+        case ShapeKind::Polygon:
+            if (p.fills() || p.strokes()) canvas.polygon(s.pts, p, m, alpha);
+            return;
     }
-
-    std::vector<Vertex> verts;
-    bool outline = visible(stroke) && s.strokeW > 0;
-    if (s.kind == ShapeKind::Line) {
-        if (!outline) return;
-        Tris t{m, stroke, verts};
-        strokePath(s.pts, false, visibleWidth(s.strokeW, m), t);
-    } else {
-        std::vector<Vec2> path;
-        switch (s.kind) {
-            case ShapeKind::Rect:
-                path = rectPoints(s);
-                break;
-            case ShapeKind::Ellipse:
-                path = ellipsePoints(s, m);
-                break;
-            default:
-                path = s.pts;
-                break;
-        }
-        if (visible(fill)) {
-            Tris t{m, fill, verts};
-            fillPolygon(path, t);
-        }
-        if (outline) {
-            Tris t{m, stroke, verts};
-            strokePath(path, true, visibleWidth(s.strokeW, m), t);
-        }
-    }
-    if (!verts.empty()) canvas.triangles(verts);
 }
 
 bool shapeContains(const Shape& s, Vec2 p) {

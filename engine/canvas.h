@@ -2,6 +2,7 @@
 // The small drawing interface the engine renders through. Art is data: shapes in a
 // clip's local coordinates; the renderer hands them here already transformed.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -63,27 +64,90 @@ struct Vertex {
     Color color;
 };
 
+// How a closed shape is painted: the fill first, then an outline of width strokeW centred
+// on the edge.
+struct Paint {
+    Color fill{0, 0, 0, 0};    // alpha 0 = no fill
+    Color stroke{0, 0, 0, 0};  // alpha 0 = no outline
+    float strokeW = 0;
+    bool fills() const { return fill.a > 0; }
+    bool strokes() const { return stroke.a > 0 && strokeW > 0; }
+};
+
+struct TextStyle {
+    float size = 16;  // pixel height in local units
+    bool bold = false;
+    TextAlign align = TextAlign::Left;
+    float boxW = 0;  // the width alignment works in
+};
+
+// A halo behind a clip's own art (not its children).
+struct Glow {
+    Color color{255, 255, 255, 255};
+    float alpha = 1, blurX = 5, blurY = 5, strength = 2;
+    int quality = 2;
+    bool inner = false;
+};
+
+// The drawing interface. The stage calls the shape-level calls below, in stacking order,
+// each with the clip's transform m (local coordinates to stage coordinates, the engine's
+// affine as it is) and its opacity (0..1, multiplies every colour's alpha). Opacity is per
+// shape, not per clip: overlapping shapes of a half-transparent clip show through each
+// other. Outlines and lines thinner than one stage pixel are drawn one pixel wide.
+//
+// What a backend must implement: width, height, clear, triangles and text. Every other
+// call has a default here that tessellates into triangles(), so a backend that only draws
+// triangles draws everything; a backend overrides a shape call to draw it natively (a
+// vector context, a cached texture, a filled rectangle) and may fall back to the default
+// (Canvas::rect(...)) for the cases it has no fast path for. pushClip/popClip must be
+// honoured by any backend that draws masked content: the default ignores them.
+//
+// Drawing into a part of the stage: a backend whose picture survives from one frame to the
+// next says so with retainsPicture(); the stage may then redraw only the stage rectangle
+// that changed, inside pushClip of that rectangle, starting with a background-coloured
+// rect() instead of clear(). A backend that starts every frame from nothing keeps the
+// default and always gets whole frames that start with clear().
 class Canvas {
   public:
     virtual ~Canvas() = default;
     virtual int width() const = 0;  // stage pixels
     virtual int height() const = 0;
     virtual void clear(Color c) = 0;
-    // A list of triangles, three vertices each, in stage coordinates.
+    // A list of triangles, three vertices each, in stage coordinates, colours final.
     virtual void triangles(const std::vector<Vertex>& verts) = 0;
-    // Text whose box top-left is the local origin of m; alpha multiplies colour alpha.
-    virtual void text(const std::string& s, float size, bool bold, Color c, TextAlign align,
-                      float boxW, const Affine& m) = 0;
+    // Text whose box top-left is the local origin of m, one line per '\n'.
+    virtual void text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
+                      float opacity) = 0;
+
+    // Shapes in local coordinates. The defaults tessellate.
+    virtual void rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
+                      float opacity);
+    // Centre cx, cy; radii rx, ry.
+    virtual void ellipse(float cx, float cy, float rx, float ry, const Paint& p, const Affine& m,
+                         float opacity);
+    // A simple (convex or concave) outline.
+    virtual void polygon(std::span<const Vec2> pts, const Paint& p, const Affine& m, float opacity);
+    // An open polyline with round caps.
+    virtual void line(std::span<const Vec2> pts, Color c, float width, const Affine& m,
+                      float opacity);
+    // The glow of one clip, drawn just before its art: `art` are the clip's shapes for its
+    // current frame (text is never glowed). The default draws the shapes in the glow colour
+    // at eight small offsets through the calls above.
+    virtual void glow(std::span<const Art* const> art, const Glow& g, const Affine& m,
+                      float opacity);
+
     // Restricts drawing to a stage rectangle until the matching popClip (nested clips
     // intersect). Axis-aligned: masks are not rotated.
     virtual void pushClip(float x, float y, float w, float h) {
         (void)x, (void)y, (void)w, (void)h;
     }
     virtual void popClip() {}
+
+    virtual bool retainsPicture() const { return false; }
 };
 
-// Draws one shape through the canvas: tessellates fills and outlines, forwards text.
-// alpha (0..1) multiplies every colour's alpha.
+// Draws one shape through the canvas's shape-level call for its kind. alpha (0..1)
+// multiplies every colour's alpha.
 void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha);
 
 // Local-space test used for hit testing: does the shape's filled area (or text box, or a

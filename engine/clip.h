@@ -70,13 +70,6 @@ class Library {
 // Instance names with a number: numbered("md", 3) is "md3".
 std::string numbered(const char* prefix, int n);
 
-struct Glow {
-    Color color{255, 255, 255, 255};
-    float alpha = 1, blurX = 5, blurY = 5, strength = 2;
-    int quality = 2;
-    bool inner = false;
-};
-
 struct PointerEvent {
     Clip* target = nullptr;         // the clip hit
     Clip* currentTarget = nullptr;  // the clip whose handler runs

@@ -489,22 +489,7 @@ void drawClip(Canvas& cv, const Clip& c, const Affine& parent, float parentAlpha
     if (a <= 0.002f) return;
     Affine m = parent * c.localMatrix();
     c.frameArt(scratch);
-    if (c.glow) {
-        const Glow& g = *c.glow;
-        const float offs[8][2] = {{-1, 0},  {1, 0}, {0, -1}, {0, 1},
-                                  {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
-        for (const auto& o : offs) {
-            Affine shift{1, 0, 0, 1, o[0] * g.blurX * 0.6f, o[1] * g.blurY * 0.6f};
-            Affine gm = shift * m;
-            for (const Art* art : scratch)
-                for (Shape s : *art) {
-                    if (s.kind == ShapeKind::Text) continue;
-                    if (s.fill.a) s.fill = {g.color.r, g.color.g, g.color.b, 255};
-                    if (s.stroke.a) s.stroke = {g.color.r, g.color.g, g.color.b, 255};
-                    drawShape(cv, s, gm, a * g.alpha * std::min(1.0f, 0.12f * g.strength));
-                }
-        }
-    }
+    if (c.glow && !scratch.empty()) cv.glow(scratch, *c.glow, m, a);
     for (const Art* art : scratch)
         for (const Shape& s : *art) drawShape(cv, s, m, a);
     if (c.def().textField && !c.text.empty()) {

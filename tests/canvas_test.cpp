@@ -14,6 +14,7 @@
 
 #include "backends/sdl/sdl_canvas.h"
 #include "backends/sdl/sdl_window.h"
+#include "engine/stage.h"
 
 using plat::Affine;
 using plat::Color;
@@ -33,6 +34,7 @@ struct Recorder : plat::Canvas {
         plat::TextAlign align;
         float boxW;
         Affine m;
+        float opacity;
     };
     std::vector<Vertex> tris;
     std::vector<TextCall> texts;
@@ -45,9 +47,9 @@ struct Recorder : plat::Canvas {
         ++calls;
         tris.insert(tris.end(), v.begin(), v.end());
     }
-    void text(const std::string& s, float size, bool bold, Color c, plat::TextAlign align,
-              float boxW, const Affine& m) override {
-        texts.push_back({s, size, bold, c, align, boxW, m});
+    void text(const std::string& s, const plat::TextStyle& st, Color c, const Affine& m,
+              float opacity) override {
+        texts.push_back({s, st.size, st.bold, c, st.align, st.boxW, m, opacity});
     }
 };
 
@@ -219,12 +221,112 @@ TEST(CanvasTessellation, TextGoesToTheCanvasAtItsBox) {
     EXPECT_EQ(t.size, 18);
     EXPECT_EQ(t.boxW, 120);
     EXPECT_EQ(t.align, plat::TextAlign::Center);
-    EXPECT_EQ(t.c, (Color{1, 2, 3, 128}));
+    EXPECT_EQ(t.c, (Color{1, 2, 3, 255}));
+    EXPECT_FLOAT_EQ(t.opacity, 0.5f);
     Vec2 origin = t.m.apply({0, 0}), right = t.m.apply({1, 0});
     EXPECT_FLOAT_EQ(origin.x, 120);
     EXPECT_FLOAT_EQ(origin.y, 60);
     EXPECT_FLOAT_EQ(right.x - origin.x, 2);  // keeps the clip's scale
     EXPECT_EQ(r.calls, 0);
+}
+
+namespace {
+
+// Records the shape-level calls, as a backend with native shapes sees them.
+struct ShapeRecorder : Recorder {
+    struct Call {
+        std::string what;
+        Affine m;
+        float opacity;
+        plat::Paint p;
+    };
+    std::vector<Call> shapes;
+    void rect(float, float, float, float, const plat::Paint& p, const Affine& m, float o) override {
+        shapes.push_back({"rect", m, o, p});
+    }
+    void ellipse(float, float, float, float, const plat::Paint& p, const Affine& m,
+                 float o) override {
+        shapes.push_back({"ellipse", m, o, p});
+    }
+    void polygon(std::span<const Vec2>, const plat::Paint& p, const Affine& m, float o) override {
+        shapes.push_back({"polygon", m, o, p});
+    }
+    void line(std::span<const Vec2>, Color c, float w, const Affine& m, float o) override {
+        shapes.push_back({"line", m, o, {{}, c, w}});
+    }
+    void glow(std::span<const plat::Art* const> art, const plat::Glow&, const Affine& m,
+              float o) override {
+        shapes.push_back({"glow x" + std::to_string(art.front()->size()), m, o, {}});
+    }
+    void text(const std::string& s, const plat::TextStyle& st, Color c, const Affine& m,
+              float o) override {
+        Recorder::text(s, st, c, m, o);
+        shapes.push_back({"text", m, o, {c, {}, 0}});
+    }
+};
+
+}  // namespace
+
+TEST(CanvasShapeCalls, StageDrawsEveryShapeThroughItsCallWithTransformAndOpacity) {
+    plat::Library lib;
+    Shape ell = rect(0, 0, 5, 5, kRed);
+    ell.kind = ShapeKind::Ellipse;
+    ell.stroke = {0, 0, 255, 255};
+    ell.strokeW = 2;
+    plat::ClipDef kid;
+    kid.name = "kid";
+    kid.art.push_back({1, 1, {rect(0, 0, 10, 10, kRed), ell, poly(kL, kRed), line(kL, 3)}});
+    kid.textField = text(0, 0, 50, "", 12, kRed);
+    lib.add(std::move(kid));
+    plat::ClipDef root;
+    root.name = "root";
+    root.placements.push_back({"k", "kid", 1, 1, 100, 50, 2, 2, 0, 0.5f});
+    lib.add(std::move(root));
+    plat::Stage st(lib, "root");
+    st.start();
+    plat::Clip& k = *st.root().findChild("k");
+    k.text = "Hi";
+    k.glow = plat::Glow{};
+
+    ShapeRecorder r;
+    st.render(r);
+    std::vector<std::string> order;
+    for (const auto& c : r.shapes) order.push_back(c.what);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"glow x4", "rect", "ellipse", "polygon", "line", "text"}));
+    for (const auto& c : r.shapes) {
+        EXPECT_FLOAT_EQ(c.opacity, 0.5f) << c.what;
+        EXPECT_FLOAT_EQ(c.m.a, 2) << c.what;
+        EXPECT_FLOAT_EQ(c.m.tx, 100) << c.what;
+        EXPECT_FLOAT_EQ(c.m.ty, 50) << c.what;
+    }
+    EXPECT_EQ(r.shapes[2].p.stroke, (Color{0, 0, 255, 255}));
+    EXPECT_FLOAT_EQ(r.shapes[2].p.strokeW, 2);
+    EXPECT_FLOAT_EQ(r.shapes[4].p.strokeW, 3);
+    EXPECT_EQ(r.calls, 0) << "nothing was tessellated behind the backend's back";
+}
+
+TEST(CanvasShapeCalls, DefaultGlowIsTheArtInTheGlowColourAroundIt) {
+    Recorder r;
+    plat::Art art{rect(0, 0, 10, 10, kRed), text(0, 0, 10, "never glowed", 12, kRed)};
+    const plat::Art* arts[] = {&art};
+    plat::Glow g;
+    g.color = {0, 255, 0, 255};
+    g.blurX = g.blurY = 10;
+    g.strength = 4;  // 0.48 of full
+    r.glow(arts, g, Affine{1, 0, 0, 1, 100, 100}, 0.5f);
+    EXPECT_TRUE(r.texts.empty());
+    ASSERT_EQ(r.tris.size(), 8u * 6u);
+    plat::Bounds b;
+    for (const Vertex& v : r.tris) {
+        EXPECT_EQ(v.color, (Color{0, 255, 0, 61})) << "glow colour at 0.5 x 0.48";
+        b.add(v.pos);
+    }
+    // Shifted 6 px each way around the 10 px square at 100, 100.
+    EXPECT_FLOAT_EQ(b.x0, 94);
+    EXPECT_FLOAT_EQ(b.y0, 94);
+    EXPECT_FLOAT_EQ(b.x1, 116);
+    EXPECT_FLOAT_EQ(b.y1, 116);
 }
 
 TEST(CanvasHitTest, PointsInsideAndOutsideShapes) {

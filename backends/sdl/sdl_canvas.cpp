@@ -152,8 +152,13 @@ const SdlCanvas::Line* SdlCanvas::line(const std::string& s, int px, bool bold) 
     return &lru_.front();
 }
 
-void SdlCanvas::text(const std::string& s, float size, bool bold, Color c, TextAlign align,
-                     float boxW, const Affine& m) {
+void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
+                     float opacity) {
+    const float size = style.size, boxW = style.boxW;
+    const bool bold = style.bold;
+    const TextAlign align = style.align;
+    c.a = static_cast<uint8_t>(std::clamp(
+        std::lround(static_cast<float>(c.a) * std::clamp(opacity, 0.0f, 1.0f)), 0L, 255L));
     if (!ttf_ || s.empty() || !(size > 0) || c.a == 0 || clippedAway_) return;
     // Output pixels per local unit: the glyphs are rasterised at that density so each
     // texel lands on one screen pixel.

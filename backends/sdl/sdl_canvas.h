@@ -32,8 +32,8 @@ class SdlCanvas : public Canvas {
     int height() const override { return stageH_; }
     void clear(Color c) override;
     void triangles(const std::vector<Vertex>& verts) override;
-    void text(const std::string& s, float size, bool bold, Color c, TextAlign align, float boxW,
-              const Affine& m) override;
+    void text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
+              float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
 
