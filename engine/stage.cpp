@@ -354,6 +354,18 @@ void Stage::offTick(const std::string& key) {
 void Stage::tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
                   std::function<void(Clip&)> onEnd, Ease ease) {
     if (c.isNull() || c.discarded()) return;
+    // A new tween of a property ends any running tween of that property of the same clip;
+    // a tween left with nothing to animate is over, without its end call. Two tweens on one
+    // value would otherwise leave it wherever the last one to finish puts it.
+    const ClipRef ref = c.ref();
+    std::erase_if(tweens_, [&](Tween& old) {
+        if (!(old.clip == ref)) return false;
+        std::erase_if(old.ch, [&](const Tween::Channel& k) {
+            return std::any_of(targets.begin(), targets.end(),
+                               [&](const TweenTarget& t) { return t.prop == k.prop; });
+        });
+        return old.ch.empty();
+    });
     Tween tw;
     tw.clip = c.ref();
     tw.start = now_;
@@ -366,6 +378,14 @@ void Stage::tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
     tw.onEnd = std::move(onEnd);
     tw.pass = tweenPass_;
     tweens_.push_back(std::move(tw));
+}
+
+bool Stage::isTweening(const Clip& c, Prop p) const {
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const Tween& tw) {
+        return tw.clip == c.ref() &&
+               std::any_of(tw.ch.begin(), tw.ch.end(),
+                           [&](const Tween::Channel& k) { return k.prop == p; });
+    });
 }
 
 void Stage::stopAllTweens() {

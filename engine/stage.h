@@ -83,9 +83,12 @@ class Stage {
     void offTick(const std::string& key);
 
     // Tweens over seconds; the end call gets the clip and runs only if it still exists.
+    // Starting one ends the running tweens of the same properties of that clip: they stop
+    // animating those properties, and one left with none ends without its end call.
     void tween(Clip& c, double seconds, std::vector<TweenTarget> targets,
                std::function<void(Clip&)> onEnd = {}, Ease ease = kDefaultEase);
     void stopAllTweens();
+    bool isTweening(const Clip& c, Prop p) const;
     size_t tweenCount() const { return tweens_.size(); }
 
     // Input. The global lock stops every press and click; per-clip switches are separate.

@@ -40,21 +40,20 @@ TEST_F(ClockFixture, NoSecondCountsWhileTheGameIsHeld) {
     struct Hold {
         const char* what;
         std::function<void(ClockFixture&)> on, off;
-        bool clockHeld;  // the countdown is held in every case
     };
     const Hold holds[] = {
         {"background", [](ClockFixture& f) { f.run("background"); },
-         [](ClockFixture& f) { f.run("foreground"); }, true},
+         [](ClockFixture& f) { f.run("foreground"); }},
         {"settings panel", [](ClockFixture& f) { f.tap("mute_btn"); },
-         [](ClockFixture& f) { f.tap("mute_bg.cls"); }, true},
+         [](ClockFixture& f) { f.tap("mute_bg.cls"); }},
         {"offline notice", [](ClockFixture&) { MyVar.monVal = true; },
-         [](ClockFixture&) { MyVar.monVal = false; }, true},
+         [](ClockFixture&) { MyVar.monVal = false; }},
         {"hint offer", [](ClockFixture&) { MyVar.Hint_clicked = true; },
-         [](ClockFixture&) { MyVar.Hint_clicked = false; }, true},
+         [](ClockFixture&) { MyVar.Hint_clicked = false; }},
         {"advertising break", [](ClockFixture& f) { f.clip("nMc")->gotoAndStop("adv"); },
-         [](ClockFixture& f) { f.clip("nMc")->gotoAndStop(1); }, true},
+         [](ClockFixture& f) { f.clip("nMc")->gotoAndStop(1); }},
         {"finished game", [](ClockFixture& f) { f.ads().gameStatus = true; },
-         [](ClockFixture& f) { f.ads().gameStatus = false; }, false},
+         [](ClockFixture& f) { f.ads().gameStatus = false; }},
     };
     newGame();
     wait(2000);
@@ -65,14 +64,13 @@ TEST_F(ClockFixture, NoSecondCountsWhileTheGameIsHeld) {
         const std::string countdown = clip("txt1")->text;
         h.on(*this);
         wait(3000);
-        const int32_t ran = h.clockHeld ? 0 : 3;
-        EXPECT_EQ(ads().timerunss, secs + ran);
-        EXPECT_EQ(ads().score, score + 7 * ran);
+        EXPECT_EQ(ads().timerunss, secs);
+        EXPECT_EQ(ads().score, score);
         EXPECT_EQ(ads().timeCnt, left);
         EXPECT_EQ(clip("txt1")->text, countdown);
         h.off(*this);
         wait(2000);
-        EXPECT_EQ(ads().timerunss, secs + ran + 2);
+        EXPECT_EQ(ads().timerunss, secs + 2);
         EXPECT_EQ(ads().timeCnt, left - 2);
         EXPECT_EQ(clip("txt1")->text, plat::formatNumber(left - 2));
     }

@@ -90,8 +90,9 @@ TEST_F(CloseupFixture, BackButtonZoomsOutAndEveryZoomClipReturnsToFrame1) {
     EXPECT_FALSE(back().visible);
     EXPECT_EQ(MyVar.TopCount, 0);
     EXPECT_EQ(MyVar.down_num, 0);
-    EXPECT_FALSE(st().inputLocked) << "the zoom-out leaves input as it was";
+    EXPECT_TRUE(st().inputLocked) << "the zoom-out holds the lock as the zoom-in does";
     wait(299);
+    EXPECT_TRUE(st().inputLocked);
     EXPECT_EQ(zoom(1).currentFrame(), 2);
     EXPECT_TRUE(arrowsHidden());
     wait(1);
@@ -287,13 +288,15 @@ TEST_F(CloseupFixture, MainHotspot2KeepsInputOffWhileTheRopeClueIsPending) {
         int hotspot;
         bool rope, solved, locked;
     };
-    const Case cases[] = {
+    // Until the close-up holds the clue clip that gives input back, nothing keeps it off.
+    const Case withoutClue[] = {{"main", 2, true, false, false}};
+    const Case withClue[] = {
         {"main", 2, true, false, true}, {"main", 2, false, false, false},
         {"main", 2, true, true, false}, {"main", 1, true, false, false},
         {"f1", 2, true, false, false},
     };
     newGame();
-    for (const Case& c : cases) {
+    auto check = [&](const Case& c) {
         SCOPED_TRACE(std::string(c.scene) + " d" + std::to_string(c.hotspot) +
                      (c.rope ? " rope" : "") + (c.solved ? " solved" : ""));
         enter(c.scene);
@@ -306,7 +309,12 @@ TEST_F(CloseupFixture, MainHotspot2KeepsInputOffWhileTheRopeClueIsPending) {
         tap("scene.Down_btn");
         wait(300);
         ASSERT_EQ(MyVar.TopCount, 0);
-    }
+    };
+    for (const Case& c : withoutClue) check(c);
+    // The clue animation's clip, as the rope's pickup spot will hold it.
+    auto& dc = const_cast<plat::ClipDef&>(st().library().get("Dc_main_2"));
+    dc.placements.push_back({"tt", "Marker", 1, 1});
+    for (const Case& c : withClue) check(c);
 }
 
 TEST_F(CloseupFixture, F3ZoomsByScaleOnlyAndShrinksToNothing) {

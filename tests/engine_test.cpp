@@ -334,6 +334,39 @@ TEST_F(EngineFixture, TweensReachTargetsAndStopAllSkipsEndCalls) {
     EXPECT_EQ(st.tweenCount(), 0u);
 }
 
+TEST_F(EngineFixture, NewTweenOfAPropertyEndsTheOlderOneWithoutItsEndCall) {
+    auto& root = def("root", 1);
+    def("kid", 1);
+    root.placements.push_back({"a", "kid", 1, 1});
+    root.placements.push_back({"b", "kid", 1, 1});
+    Stage st(lib, "root");
+    st.start();
+    Clip& a = *st.find("a");
+    Clip& b = *st.find("b");
+    std::vector<std::string> ends;
+    // The slow slide out starts first; the quick slide in starts later and ends sooner.
+    st.tween(a, 0.8, {{Prop::X, 0}, {Prop::Y, -650}}, [&](Clip&) { ends.push_back("out"); });
+    st.tween(b, 0.8, {{Prop::Y, 99}}, [&](Clip&) { ends.push_back("other clip"); });
+    st.advanceMs(390);
+    EXPECT_TRUE(st.isTweening(a, Prop::Y));
+    st.tween(a, 0.2, {{Prop::X, 0}, {Prop::Y, 0}}, [&](Clip&) { ends.push_back("in"); });
+    st.advanceMs(2000);
+    EXPECT_EQ(a.y, 0.0f) << "the newer tween holds the value";
+    EXPECT_EQ(b.y, 99.0f) << "another clip's tween of the same property runs on";
+    EXPECT_EQ(ends, (std::vector<std::string>{"in", "other clip"}));
+
+    // A tween that shares only some properties keeps the others and its end call.
+    ends.clear();
+    st.tween(a, 0.5, {{Prop::Alpha, 0}, {Prop::X, 300}}, [&](Clip&) { ends.push_back("both"); });
+    st.advanceMs(100);
+    st.tween(a, 0.2, {{Prop::X, -50}}, [&](Clip&) { ends.push_back("x"); });
+    EXPECT_FALSE(st.isTweening(b, Prop::Y));
+    st.advanceMs(1000);
+    EXPECT_FLOAT_EQ(a.x, -50.0f);
+    EXPECT_FLOAT_EQ(a.alpha, 0.0f);
+    EXPECT_EQ(ends, (std::vector<std::string>{"x", "both"}));
+}
+
 TEST_F(EngineFixture, IdleStageHasNothingDue) {
     auto& root = def("root", 3);
     root.scripts[1] = [](Clip& c) { c.stop(); };

@@ -101,20 +101,57 @@ TEST_F(GameFixture, SideSceneHidesThePanelAndF3ShowsItAgain) {
     EXPECT_TRUE(clip("pannals")->visible);
 }
 
-TEST_F(GameFixture, PlayErasesTheSavedGameAtOnce) {
+TEST_F(GameFixture, PlayKeepsTheSavedGameUntilNextStartsANewOne) {
     newGame();
+    run("give 5");
+    wait(1500);
     run("background");
     ASSERT_GT(MyVar.so->size(), 0u);
     run("restart");
     toMenu();
     EXPECT_TRUE(clip("loadbtn")->visible);
-    tap("play_btn");
-    EXPECT_EQ(MyVar.so->size(), 0u);
+    tap("play_btn");  // the wrong button
+    EXPECT_GT(MyVar.so->size(), 0u);
     wait(1000);
-    run("background");  // on the instructions: nothing to save
+    ASSERT_EQ(ads().currentLabel(), "instrcutionpage");
+    run("background");  // leaving from the instructions loses nothing
     run("restart");
     toMenu();
-    EXPECT_FALSE(clip("loadbtn")->visible);
+    ASSERT_TRUE(clip("loadbtn")->visible);
+    tap("loadbtn");
+    EXPECT_EQ(MyVar.lastFrame, 4);
+    EXPECT_EQ(ads().array, std::vector<int32_t>{5});
+
+    // Next is where the new game begins: from then on the old one is gone.
+    run("restart");
+    toMenu();
+    tap("play_btn");
+    wait(1000);
+    tap("next_btn");
+    EXPECT_EQ(MyVar.so->size(), 0u);
+    EXPECT_TRUE(MyVar.so->keys().empty());
+    wait(1000);
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    EXPECT_TRUE(ads().array.empty()) << "the new game was saved, not the old one";
+}
+
+TEST_F(GameFixture, ExitDialogClosesWithTheKeyThatOpenedIt) {
+    toMenu();
+    for (const char* key : {"Back", "Escape"}) {
+        run(std::string("key ") + key);
+        ASSERT_TRUE(clip("exitDlg")->visible) << key;
+        run(std::string("key ") + key);
+        EXPECT_FALSE(clip("exitDlg")->visible) << key;
+    }
+    run("key Back");
+    run("key Escape");
+    EXPECT_FALSE(clip("exitDlg")->visible);
+    tap("play_btn");  // the menu takes taps again
+    EXPECT_TRUE(st().inputLocked);
+    EXPECT_EQ(g().platform().lifecycle->quitRequested(), false);
 }
 
 TEST_F(GameFixture, PlayAgainResetsAndOffersNoContinue) {

@@ -237,7 +237,7 @@ TEST_F(SaveFixture, AGameSavedOnTheEndScreenNeverCountsDownAgain) {
     wait(5000);
     EXPECT_EQ(ads().timeCnt, left);
     EXPECT_EQ(clip("txt1")->text, "");
-    EXPECT_EQ(ads().timerunss, clock + 5) << "the play clock still runs";
+    EXPECT_EQ(ads().timerunss, clock) << "nor does the play clock count";
 }
 
 TEST_F(SaveFixture, ACloseUpOpenAtTheSaveIsOpenAfterContinue) {

@@ -204,6 +204,22 @@ TEST_F(StoreFile, SizeIsTheFileOnDiskAndClearRemovesIt) {
     EXPECT_TRUE(FileStore::open(dir_ / "not yet there", "save")->keys().empty());
 }
 
+TEST_F(StoreFile, ZeroByteFileIsAnEmptyStoreNotADamagedOne) {
+    spit(file(), "");
+    ::testing::internal::CaptureStderr();
+    auto store = FileStore::open(dir_, "save");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "") << "no set-aside, no error line";
+    EXPECT_TRUE(store->keys().empty());
+    EXPECT_EQ(store->size(), 0u);
+    EXPECT_EQ(store->lastSetAsidePath(), "");
+    store->write("fresh", 1);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(FileStore::open(dir_, "save")->read("fresh"), Value(1));
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_EQ(e.path().filename(), "save.json") << "nothing set aside";
+}
+
 TEST_F(StoreFile, OpenRemovesTempFilesOnlyOfDeadWriters) {
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
@@ -233,7 +249,7 @@ TEST_F(StoreSetAside, UnusableFileIsMovedAsideWithItsBytesAndStoreStartsEmpty) {
     };
     const std::vector<Case> cases = {
         {"garbage", "this is not json at all", "not valid JSON"},
-        {"empty file", "", "not valid JSON"},
+        {"only blanks", " \n", "not valid JSON"},
         {"array", "[1, 2, 3]", "array"},
         {"single value", "42", "single value"},
         {"truncated", "{\n  \"room\": \"hall\",\n  \"inv\": [1, 2", "not valid JSON"},

@@ -104,6 +104,8 @@ void FileStore::load() {
         if (err != ENOENT) setAside("cannot be read: " + errnoText(err));
         return;
     }
+    // A zero-byte file holds nothing to lose: it is an empty store, not a damaged record.
+    if (bytes.empty()) return;
     std::string why;
     if (!decodeRecord(bytes, record_, why)) setAside(why);
 }

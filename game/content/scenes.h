@@ -14,12 +14,19 @@ struct SpotRow {
     int shape;              // 0 box, 1 round, 2 tall, 3 framed
 };
 
+// A close-up whose clue animation gives input back: the zoom-in leaves input off for it
+// while the clue is pending, but only when the close-up holds that clip.
+struct ClueLock {
+    int hotspot = 0;  // 0: none
+    std::string_view clip;
+};
+
 // One close-up controller.
 struct ControllerRow {
-    int list;            // MyVar.MArr<list>
-    int pairs;           // hotspot and zoom clip pairs
-    bool scaleOnly;      // close-ups grow without fading in and shrink to nothing
-    bool holdsClueLock;  // hotspot 2 keeps input off while the clue is pending
+    int list;        // MyVar.MArr<list>
+    int pairs;       // hotspot and zoom clip pairs
+    bool scaleOnly;  // close-ups grow without fading in and shrink to nothing
+    ClueLock clue;
 };
 
 struct SceneRow {

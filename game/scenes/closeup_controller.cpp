@@ -16,6 +16,12 @@ Clip& hotspot(Dor& d, int k) {
 Clip& zoom(Dor& d, int k) {
     return d.ch(plat::numbered("m", k));
 }
+Clip* findDescendant(Clip& c, const std::string& name) {
+    if (Clip* k = c.findChild(name)) return k;
+    for (size_t i = 0; i < c.numChildren(); ++i)
+        if (Clip* k = findDescendant(*c.childAt(i), name)) return k;
+    return nullptr;
+}
 // dc -> zoom clip -> controller.
 Dor* controllerOf(Clip& dc) {
     Clip* m = dc.parent();
@@ -125,8 +131,13 @@ void Dor::dFun1() {
     backButton().visible = true;
     Ads& a = ads(*this);
     Clip* d = stage().resolve(dclip);
-    if (row_.holdsClueLock && d && d->num == 2 && MyVar.roap_taken && !MyVar.puzzlesolved1)
-        a.DisabledFunc();  // the clue animation of that close-up gives input back
+    Clip* m = stage().resolve(mclip);
+    const ClueLock& clue = row_.clue;
+    // Input stays off for the clue animation only when the close-up holds the clip that
+    // gives it back; otherwise nothing would ever turn it on again.
+    if (clue.hotspot != 0 && d && d->num == clue.hotspot && MyVar.roap_taken &&
+        !MyVar.puzzlesolved1 && m && findDescendant(m->ch("dc"), std::string(clue.clip)))
+        a.DisabledFunc();
     else
         a.EnabledFunc();
 }
@@ -163,6 +174,9 @@ void Dor::addObjFun(int32_t n) {
 }
 
 void Dor::dFun22() {
+    // The zoom-out holds the input lock as the zoom-in does: an animation started during it
+    // would have its lock released by endFun.
+    ads(*this).DisabledFunc();
     backButton().visible = false;
     MyVar.down_num = 0;
     Clip* m = stage().resolve(mclip);

@@ -73,6 +73,9 @@ class Ads : public plat::Clip {
     void Down_btnFun(plat::PointerEvent&);
     void TweenOut();
     void tweenFinishedHandler();
+    // From a Left, Right or Down press until its fade has ended.
+    bool sceneChangeRunning();
+    plat::TimerId sceneMoveDelay = 0;
     void MarrSpliceFun1(int32_t n) { spliceNumber(MyVar.MArr1, n); }
     void MarrSpliceFun2(int32_t n) { spliceNumber(MyVar.MArr2, n); }
     void MarrSpliceFun3(int32_t n) { spliceNumber(MyVar.MArr3, n); }
@@ -84,7 +87,7 @@ class Ads : public plat::Clip {
     void inventrys();
     void pannalscontentclicks(plat::PointerEvent&);
     void subtakeInv(int32_t id);
-    void EventremovFun();
+    void EventremovFun(plat::ClipRef added);
     void zoomfun1(plat::Clip& item);
     void makeSparkle();
     void coomonremo();

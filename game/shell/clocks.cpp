@@ -22,7 +22,8 @@ bool Ads::secondCounts() {
 }
 
 void Ads::gametimer() {
-    if (!secondCounts()) return;
+    // A finished game's clock stands, also when a game saved on the end screen is continued.
+    if (!secondCounts() || gameStatus) return;
     timerunss += 1;
     min = twoDigits(timerunss / 60);
     sec = twoDigits(timerunss % 60);

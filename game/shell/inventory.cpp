@@ -1,4 +1,5 @@
 // The inventory panel: taking, selecting, examining, consuming and paging items.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -93,18 +94,21 @@ void Ads::subtakeInv(int32_t itemNo) {
     md.glow = blow;
     md.scaleX = 0;
     md.scaleY = 0;
-    st().delay(*this, 400, [](Clip& r) { static_cast<Ads&>(r).EventremovFun(); });
+    // Each fly-in grows the clip it added: a second pickup within 400 ms puts another item
+    // in front, and the first must not stay at scale 0.
+    const plat::ClipRef added = md.ref();
+    st().delay(*this, 400, [added](Clip& r) { static_cast<Ads&>(r).EventremovFun(added); });
 }
 
-void Ads::EventremovFun() {
+void Ads::EventremovFun(plat::ClipRef added) {
     st().offTick("sparkles");
     ch("called1").x = 1000;
-    if (array.empty()) {
+    Clip* md = st().resolve(added);
+    if (!md) {
         EnabledFunc();
         return;
     }
-    Clip& md = item(array[0]);
-    st().tween(md, 0.8, {{Prop::Rotation, 360}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
+    st().tween(*md, 0.8, {{Prop::Rotation, 360}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
                [](Clip& c) { ads(c).zoomfun1(c); });
 }
 
@@ -168,6 +172,25 @@ void Ads::pannalAdFun() {
 
 // ---- clips of the panel ----
 
+namespace {
+constexpr float kPage = 380;
+constexpr int kLastPage = 3;  // pages rest at 0, -380, -760, -1140
+
+// The page the content is on, or nearest to while a scroll runs. A scroll goes from that
+// page to the next, so one started while another still moves (input can come back early
+// from an animation that ends meanwhile) also comes to rest on a page.
+int pageOf(const Clip& content) {
+    const float page = std::round(-content.y / kPage);
+    return static_cast<int>(std::clamp(page, 0.0f, static_cast<float>(kLastPage)));
+}
+
+void scrollToPage(Ads& a, Clip& content, int page) {
+    a.DisabledFunc();
+    a.st().tween(content, 1.8, {{Prop::Y, -kPage * static_cast<float>(page)}},
+                 [](Clip& k) { ads(k).EnabledFunc(); });
+}
+}  // namespace
+
 void pannalsFrame1(Clip& p) {
     p.stop();
     Clip& up = p.ch("mov_up1");
@@ -177,19 +200,19 @@ void pannalsFrame1(Clip& p) {
     up.onPress("mov_up1", [](PointerEvent& e) {
         Ads& a = ads(*e.currentTarget);
         Clip& c = a.content();
-        if (c.y < -760) return;
+        const int page = pageOf(c);
+        if (page >= kLastPage) return;
         a.panMdFun();
         a.ch("ntxt").gotoAndStop("end");
-        a.DisabledFunc();
-        a.st().tween(c, 1.8, {{Prop::Y, -380, true}}, [](Clip& k) { ads(k).EnabledFunc(); });
+        scrollToPage(a, c, page + 1);
     });
     down.onPress("mov_dwn", [](PointerEvent& e) {
         Ads& a = ads(*e.currentTarget);
         Clip& c = a.content();
-        if (c.y > -380) return;
+        const int page = pageOf(c);
+        if (page <= 0) return;
         a.panMdFun();
-        a.DisabledFunc();
-        a.st().tween(c, 1.8, {{Prop::Y, 380, true}}, [](Clip& k) { ads(k).EnabledFunc(); });
+        scrollToPage(a, c, page - 1);
     });
 }
 

@@ -6,6 +6,7 @@
 
 namespace game {
 
+using plat::Clip;
 using plat::Notice;
 
 void subscribeLifecycle(Ads& a) {
@@ -28,9 +29,11 @@ void subscribeLifecycle(Ads& a) {
         plat::Stage::Scope scope(*st);
         Ads& g = static_cast<Ads&>(st->root());
         g.handleKeys(key);
-        // The exit dialog is offered by the back key on the menu.
-        if ((key == "Back" || key == "Escape") && g.currentFrame() == 2)
-            g.ch("exitDlg").visible = true;
+        // The back key on the menu offers the exit dialog, and takes it away again.
+        if ((key == "Back" || key == "Escape") && g.currentFrame() == 2) {
+            Clip& dlg = g.ch("exitDlg");
+            dlg.visible = !dlg.visible;
+        }
     });
 }
 

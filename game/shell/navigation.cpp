@@ -58,7 +58,10 @@ void Ads::enterScene(int frame) {
 
 void Ads::coomonfunscalls() {
     if (once) return;
-    EnabledFunc();
+    // After Next the black fade still plays on to its frame 10, which gives input back; the
+    // set-up must not hand it back earlier. Continue has no fade.
+    Clip& fade = ch("BlackTween1");
+    if (!(fade.isPlaying() && fade.currentFrame() < 10)) EnabledFunc();
     blow = plat::Glow{{255, 255, 255, 255}, 1.0f, 5, 5, 2, 2, false};
     ch("BlackTween1").visible = false;
     ch("BlackTween").visible = false;
@@ -66,7 +69,12 @@ void Ads::coomonfunscalls() {
     // One clock at a time: a clock left from an earlier game must not count twice.
     st().cancel(gid);
     gid = st().every(*this, 1000, [](Clip& r) { static_cast<Ads&>(r).gametimer(); });
-    playMusic();
+    // Music only in the front (a return to the front starts it), and never a second copy:
+    // a return during Next's fade may have started it already.
+    if (!timedeactive) {
+        if (bgSndObj) stopAllSounds();
+        playMusic();
+    }
     for (const char* n : {"Right_btn", "Left_btn", "Down_btn", "pannals"}) ch(n).buttonMode = true;
     Clip& mute = ch("mute_btn");
     mute.buttonMode = true;
@@ -89,17 +97,25 @@ namespace {
 // Left, Right and Down share one move: deselect, lock, cover, and 200 ms later fade the
 // cover out over the scene that the target names.
 void sceneMove(Ads& a, std::string Ads::*target) {
+    // A scene change that has begun ignores further presses: the input lock alone does not
+    // hold when another animation turns input on meanwhile.
+    if (a.sceneChangeRunning()) return;
     a.playSound("Button");
     a.panMdFun();
     a.DisabledFunc();
     a.ch("BlackTween1").visible = true;
-    a.st().delay(a, 200, [target](Clip& r) {
+    a.sceneMoveDelay = a.st().delay(a, 200, [target](Clip& r) {
         Ads& root = static_cast<Ads&>(r);
         root.TweenOut();
         root.gotoAndStop(root.*target);
     });
 }
 }  // namespace
+
+bool Ads::sceneChangeRunning() {
+    return st().timerActive(sceneMoveDelay) ||
+           st().isTweening(ch("BlackTween1"), plat::Prop::Alpha);
+}
 
 void Ads::Left_btnFun(PointerEvent&) {
     sceneMove(*this, &Ads::Tstr);

@@ -92,7 +92,7 @@ void Ads::playNow1(PointerEvent&) {
     play.offPress("playNow1");
     play.buttonMode = false;
     Disables();
-    if (MyVar.so) MyVar.so->clear();
+    // The saved game stays until Next starts a new one: Play may have been a wrong tap.
     ch("BlackTween1").visible = true;
     st().delay(*this, 100, [](Clip& root) { root.ch("BlackTween1").gotoAndPlay(2); });
 }
@@ -118,6 +118,8 @@ void Ads::nxtpage(PointerEvent&) {
     gameStatus = false;
     timeCnt = 0;
     gametimeStart = true;
+    // The new game begins here, and the saved one goes.
+    if (MyVar.so) MyVar.so->clear();
     next.buttonMode = false;
     Disables();
     ch("BlackTween1").visible = true;
