@@ -8,6 +8,8 @@
 #include "game/content/scenes.h"
 #include "game/puzzles/lock.h"
 #include "game/scenes/closeup_controller.h"
+#include "game/scenes/placement.h"
+#include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
 
@@ -19,6 +21,9 @@ using plat::Library;
 using plat::Placement;
 
 namespace {
+
+// The centre of the examine view's box: clips in a view lie around it.
+constexpr float kViewCentreX = 360, kViewCentreY = 242;
 
 plat::FrameScript stopScript() {
     return [](plat::Clip& c) { c.stop(); };
@@ -86,7 +91,7 @@ plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, f
     return a;
 }
 
-void buildScene(Library& lib, Services&, const SceneRow& sc) {
+void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     const std::string key(sc.label);
     plat::Art bg{
         rect(0, 0, 720, 480, sc.wall),
@@ -95,6 +100,7 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true),
     };
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
+    placeInto(scene, at.in(Holder::Scene, sc.label, 0), 1, 1);
     if (sc.controller.pairs == 0) {
         // The side scene: its own look only (its game is built elsewhere).
         scene.scripts[1] = stopScript();
@@ -137,6 +143,7 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
         for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2)) closeup.push_back(sh);
         ClipDef& dc = add(lib, "Dc_" + key + "_" + n, 1, closeup);
+        placeInto(dc, at.in(Holder::Closeup, sc.label, k), 1, 1);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
@@ -147,6 +154,12 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
         if (const LockRow* lock = lockAt(sc.label, k))
             placeLock(dc, zoom, *lock, {s.x + s.w / 2, s.y + s.h / 2});
+        at.shapeZoom(sc.label, k, zoom);
+        // Clips in the scene look and the after-look lie around the spot's centre.
+        const float cx = s.x + s.w / 2, cy = s.y + s.h / 2;
+        placeInto(zoom, at.in(Holder::SceneLook, sc.label, k), 1, 1, cx, cy);
+        const int end = zoom.labels.count("end") ? zoom.labels["end"] : zoom.frames;
+        placeInto(zoom, at.in(Holder::AfterLook, sc.label, k), end, end, cx, cy);
 
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
         hot.art.push_back({1,
@@ -169,7 +182,7 @@ void buildScene(Library& lib, Services&, const SceneRow& sc) {
     scene.placements.push_back(place("Down_btn", "BackBtn", 1, 1, 560, 424));
 }
 
-void buildInventory(Library& lib) {
+void buildInventory(Library& lib, const Placements& at) {
     for (int n = 1; n <= 51; ++n) {
         plat::Art normal = itemArt(n, 50);
         plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
@@ -244,6 +257,7 @@ void buildInventory(Library& lib) {
             a.push_back(s);
         }
         panel.art.push_back({v->frame, v->frame, a});
+        placeInto(panel, at.inView(item), v->frame, v->frame, kViewCentreX, kViewCentreY);
     }
     panel.art.push_back({11, 11, {rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3)}});
     panel.placements.push_back(place("close_btn", "ViewClose", 2, kPanelFrames, 300, 370));
@@ -477,11 +491,14 @@ void buildRoot(Library& lib, Services& sv) {
 }  // namespace
 
 void buildLibrary(Library& lib, Services& sv) {
+    // The mechanisms first: they tell where their clips lie, the holders are built after.
+    Placements at;
+    buildUseSpots(lib, at);
     buildShell(lib);
     buildPanels(lib);
-    buildInventory(lib);
+    buildInventory(lib, at);
     addLockClips(lib);
-    for (const auto& sc : sceneTable()) buildScene(lib, sv, sc);
+    for (const auto& sc : sceneTable()) buildScene(lib, at, sc);
     buildRoot(lib, sv);
 }
 

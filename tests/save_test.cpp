@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sdl/file_store.h"
+#include "game/scenes/use_spots.h"
 #include "game_fixture.h"
 #include "host/store.h"
 
@@ -170,16 +171,21 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
         {"puzzlearry", List{Value(true)}, [this] { return Value(ads().puzzlearry); }},
         {"clueArr", List{Value("")}, [this] { return Value(ads().clueArr); }},
     };
-    for (int n = 1; n <= 10; ++n) {
-        const std::string name = "MArr" + std::to_string(n);
-        rows.push_back({name, myVar(name), [name] { return myVar(name); }});
-    }
     for (size_t i = 0; i < flags.size(); ++i)
         rows.push_back({flags[i], i % 2 == 0, [n = flags[i]] { return myVar(n); }});
     for (const Row& r : rows) {
         if (r.name == "arr") continue;
         ASSERT_TRUE(r.got() == r.want) << "set-up of " << r.name << ": " << shown(r.got());
     }
+    // Continue also makes the hotspot changes of uses recorded before their input-on frame
+    // (several of the flags set above are such uses): the lists come back as those leave them.
+    const game::MyVarT before = MyVar;
+    game::completeInputOnCalls();
+    for (int n = 1; n <= 10; ++n) {
+        const std::string name = "MArr" + std::to_string(n);
+        rows.push_back({name, myVar(name), [name] { return myVar(name); }});
+    }
+    MyVar = before;
 
     run("background");
 

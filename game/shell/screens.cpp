@@ -1,4 +1,5 @@
 // Start-up, menu, instructions, end screen and the black fade between them.
+#include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
 #include "game/shell/lifecycle_hooks.h"
 #include "game/state/record.h"
@@ -143,6 +144,7 @@ void Ads::loadbtn_fun(PointerEvent&) {
         ch("loadbtn").visible = false;
         return;
     }
+    completeInputOnCalls();
     gotoAndStop(MyVar.lastFrame);
 }
 

@@ -1,0 +1,157 @@
+#pragma once
+// The rows of the scenes' clips: item-use spots, pickups, clues, state views and doors.
+// Each family is one mechanism in game/scenes/ that builds its clips from these rows.
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/content/places.h"
+#include "game/state/my_var.h"
+
+namespace game {
+
+using Flag = bool MyVarT::*;
+
+// ---- item-use spots ----
+
+// One use of a spot: its target, the item it takes (0: a plain click) and the flag it sets.
+struct Step {
+    std::string_view target = "mc2";
+    int item = 0;
+    Flag flag = nullptr;
+    int slot = 0;              // slot spots: the slot clip s<slot> this item fills
+    bool consume = true;       // false: deselected but kept (the examined item of its view)
+    std::vector<Flag> shared;  // shared item: consumed once every flag of its group is set
+};
+
+// An item lying at a spot after its animation, taken by a press.
+struct Reward {
+    std::string_view target = "pt1";
+    int item = 0;
+    Flag taken = nullptr;
+    int retire = 0;          // in a close-up: arrSpliceFun(retire), and the zoom-out after the hide
+    int examined = 0;        // in the examine view: this item leaves and the view closes
+    std::vector<Flag> once;  // the retire or the closing waits until all of these are set
+};
+
+enum class InputOnCall {
+    None,
+    RetireAndEnd,  // arrSpliceFun(hotspot), then endFun(): the close-up ends at once
+    AddHotspot,    // addObjFun(hotspot): a spot in a zoom clip's scene look
+};
+
+struct UseSpot {
+    std::string_view name;      // instance name: the first flag it sets
+    std::string_view label;     // what a player reads on it
+    std::string_view families;  // as the instance table has them ("S, R")
+    Place at;
+    float w = 300, h = 200;
+    std::vector<Step> steps;  // in order; step k waits on frame k, slot steps share frame 1
+    // Animation: first frame (input off) / input-on frame / last frame ("end"). 0: no
+    // animation (openers show their opened frame at once).
+    int animFrom = 0, inputOn = 0, last = 0;
+    InputOnCall call = InputOnCall::None;
+    int hotspot = 0;
+    // AddHotspot: the added close-up's own retire condition; a continued game adds the
+    // hotspot only while it does not hold.
+    std::vector<Flag> retiredWhen;
+    std::vector<std::pair<std::string_view, int>> labels;  // "s1", "s2"
+    bool keepTarget = false;  // the target keeps its handler after the use
+    bool deselect = true;     // false: panMdFun is not called on use
+    bool demo = false;        // a demonstration: not consumed, not deselected, plays again
+    std::vector<Reward> rewards;
+};
+
+const std::vector<UseSpot>& useSpots();
+
+// ---- pickups ----
+
+struct Pickup {
+    std::string_view name;  // instance name: its taken flag
+    Place at;
+    int item = 0;
+    Flag taken = nullptr;
+    int retire = 0;             // arrSpliceFun(retire) and the zoom-out after the hide
+    bool clue = false;          // the rope: the clue animation `tt` after the pickup
+    std::string_view clueText;  // what the clue animation shows
+};
+
+const std::vector<Pickup>& pickups();
+
+// ---- clues ----
+
+struct Clue {
+    std::string_view name;  // instance name: its flag
+    Place at;
+    Flag seen = nullptr;
+    bool replays = false;   // no stop at frame 1: set again on every pass
+    std::string_view text;  // what the clue shows
+};
+
+const std::vector<Clue>& clues();
+
+// ---- state views: the frame scripts of a zoom clip ----
+
+struct LookTest {
+    std::vector<Flag> all;  // every one set...
+    std::string_view to;    // ...shows this label ("end", "ss", "f3" for frame 3)
+};
+
+struct RewardPicture {
+    int item = 0;
+    Flag taken = nullptr;  // hidden once set
+    std::string_view on = "end";
+};
+
+struct StateView {
+    std::string_view scene;
+    int n = 0;
+    int frames = 3;
+    std::vector<std::pair<std::string_view, int>> labels{{"end", 3}};
+    std::vector<LookTest> tests;  // in order; the later one wins when several hold
+    std::vector<RewardPicture> pictures;
+    // A part of the open close-up (`dr`) that shows its frame 2 once this flag is set.
+    Flag openPart = nullptr;
+    bool rope = false;           // the before-look holds the rope `pt1`, hidden once `roap_taken`
+    std::string_view afterText;  // what the after-look says
+};
+
+const std::vector<StateView>& stateViews();
+
+// ---- doors ----
+
+enum class DoorKind {
+    Entry,  // a child of a clip lying in the scene; the clip stops at frame 1
+    Self,   // the clip itself is the door
+    After,  // a child of a zoom clip's after-look
+};
+
+struct Door {
+    std::string_view name;   // instance name of the clip: the scene it leads to
+    std::string_view child;  // the clickable child ("" for Self)
+    DoorKind kind = DoorKind::Entry;
+    Place at;
+    std::string_view to;  // scene label
+    float w = 100, h = 120;
+    bool clearsTopCount = false;  // the way back also clears the open close-up values
+    bool hidesArrows = false;     // the scene entered is left only by its own ways
+    // The click acts while any of these is false (none listed: always).
+    std::vector<Flag> whileNot;
+};
+
+const std::vector<Door>& doors();
+
+// ---- the final door: zoom clip of its scene, played once its use flag is set ----
+
+struct FinalDoor {
+    std::string_view scene;
+    int n = 0;
+    Flag used = nullptr;    // the use that starts the escape
+    Flag opened = nullptr;  // set when the escape starts
+    int inputOff = 4, inputOn = 39, frames = 40;
+    std::string_view to = "finalpages";
+};
+
+const FinalDoor& finalDoor();
+
+}  // namespace game

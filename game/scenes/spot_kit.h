@@ -1,0 +1,39 @@
+#pragma once
+// What the spot, pickup, clue and door mechanisms share: finding the controller, testing
+// the selected item, taking an item, and their placeholder art.
+#include <string>
+#include <vector>
+
+#include "engine/canvas.h"
+#include "engine/clip.h"
+#include "game/content/spots.h"
+
+namespace game {
+
+class Ads;
+class Dor;
+
+// The close-up controller that holds a clip: three levels up from a clip in a close-up,
+// two from a clip lying directly in a zoom clip. None for clips outside a controller.
+Dor* controllerAbove(plat::Clip& c);
+
+bool allSet(const std::vector<Flag>& flags);
+// Item n counts as selected while its inventory clip shows frame 2.
+bool itemSelected(Ads& a, int n);
+// Steps 1 to 4 of taking an item lying at `pt`: the fly-in starts where it lay.
+void takeItem(plat::Clip& pt, Flag taken, int item, const std::string& handlerKey);
+
+namespace look {
+// A labelled panel of w x h centred on the origin.
+plat::Art panel(float w, float h, const std::string& label, plat::Color face);
+// A clickable box of w x h centred on the origin: the item it takes (or a plain click).
+plat::Art target(float w, float h, int item, const std::string& caption);
+// An item lying somewhere, to be taken by a press.
+plat::Art reward(int item, float size);
+// A bar at the panel's foot that fills as an animation runs (k from 0 to 1), with a mark
+// that moves along it.
+plat::Art progress(float w, float h, float k);
+float textSize(float w);
+}  // namespace look
+
+}  // namespace game

@@ -1,0 +1,406 @@
+#include "game/scenes/use_spots.h"
+
+#include <algorithm>
+
+#include "game/content/art.h"
+#include "game/content/items.h"
+#include "game/content/scenes.h"
+#include "game/content/spots.h"
+#include "game/scenes/closeup_controller.h"
+#include "game/scenes/spot_kit.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::ClipDef;
+using plat::Color;
+using plat::PointerEvent;
+using namespace art;
+
+namespace {
+
+bool isSlotSpot(const UseSpot& r) {
+    return !r.steps.empty() && r.steps.front().slot > 0;
+}
+// Waiting frames: one per step, one for slot spots and demonstrations.
+int waitingFrames(const UseSpot& r) {
+    return (isSlotSpot(r) || r.demo) ? 1 : static_cast<int>(r.steps.size());
+}
+int lastFrame(const UseSpot& r) {
+    return r.last > 0 ? r.last : waitingFrames(r) + 1;
+}
+std::string defName(const UseSpot& r, std::string_view part = "") {
+    std::string n = "Spot_" + std::string(r.name);
+    if (!part.empty()) n += "_" + std::string(part);
+    return n;
+}
+// The item whose clip is made transparent while the animation uses it.
+int fadedItem(const UseSpot& r) {
+    if (r.demo) return r.steps.front().item;
+    for (const Step& s : r.steps)
+        if (!s.shared.empty()) return s.item;
+    return 0;
+}
+
+Clip* spotOf(Clip& child) {
+    return child.parent();
+}
+
+void onUseClick(Clip& spot, const UseSpot& r, size_t k);
+
+void armTarget(Clip& spot, const UseSpot& r, size_t k) {
+    Clip& t = spot.ch(std::string(r.steps[k].target));
+    t.buttonMode = true;
+    const UseSpot* row = &r;
+    t.onClick(std::string(r.steps[k].target) + "_fun1", [row, k](PointerEvent& e) {
+        if (Clip* s = spotOf(*e.currentTarget)) onUseClick(*s, *row, k);
+    });
+}
+
+// Frame k (1 to the waiting frames) on arrival.
+void waitingFrame(Clip& spot, const UseSpot& r, int k) {
+    spot.stop();
+    if (isSlotSpot(r)) {
+        bool all = true;
+        for (const Step& s : r.steps) all = all && MyVar.*s.flag;
+        if (all) {
+            spot.gotoAndStop("end");
+            return;
+        }
+        for (auto it = r.steps.rbegin(); it != r.steps.rend(); ++it)
+            if (MyVar.*it->flag) spot.ch(plat::numbered("s", it->slot)).gotoAndStop(2);
+        armTarget(spot, r, 0);
+        return;
+    }
+    if (r.demo) {
+        armTarget(spot, r, 0);
+        return;
+    }
+    const size_t i = static_cast<size_t>(k - 1);
+    if (MyVar.*r.steps[i].flag) {
+        if (k < waitingFrames(r))
+            spot.gotoAndStop(k + 1);
+        else
+            spot.gotoAndStop("end");
+        return;
+    }
+    armTarget(spot, r, i);
+}
+
+void afterStep(Clip& spot, const UseSpot& r, size_t k) {
+    if (static_cast<int>(k) + 1 < waitingFrames(r))
+        spot.gotoAndStop(static_cast<int>(k) + 2);
+    else if (r.animFrom > 0)
+        spot.gotoAndPlay(r.animFrom);
+    else
+        spot.gotoAndStop("end");
+}
+
+// Deselects and consumes the item of step s once it has been used.
+void useItem(Ads& a, const UseSpot& r, const Step& s) {
+    Clip& md = a.item(s.item);
+    md.gotoAndStop(1);
+    if (s.consume && (s.shared.empty() || allSet(s.shared))) a.coomonremo();
+    if (!s.shared.empty()) md.alpha = 0;  // the item seems to be in the animation
+    if (r.deselect) a.panMdFun();
+}
+
+void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
+    Ads& a = ads(spot);
+    if (isSlotSpot(r)) {
+        for (const Step& s : r.steps) {
+            if (MyVar.*s.flag || !itemSelected(a, s.item)) continue;
+            MyVar.*s.flag = true;
+            spot.ch(plat::numbered("s", s.slot)).gotoAndStop(2);
+            useItem(a, r, s);
+            bool all = true;
+            for (const Step& o : r.steps) all = all && MyVar.*o.flag;
+            if (all) spot.gotoAndPlay(r.animFrom);
+            return;
+        }
+        return;
+    }
+    const Step& s = r.steps[k];
+    if (r.demo) {
+        if (!itemSelected(a, s.item)) return;
+        MyVar.*s.flag = true;
+        a.item(s.item).alpha = 0;
+        spot.gotoAndPlay(r.animFrom);
+        return;
+    }
+    if (s.item == 0) {  // a plain click: its handler stays, the frame it lies on is left
+        MyVar.*s.flag = true;
+        afterStep(spot, r, k);
+        return;
+    }
+    if (!itemSelected(a, s.item)) return;
+    if (!r.keepTarget) spot.ch(std::string(s.target)).offClick(std::string(s.target) + "_fun1");
+    MyVar.*s.flag = true;
+    useItem(a, r, s);
+    afterStep(spot, r, k);
+}
+
+void inputOnFrame(Clip& spot, const UseSpot& r) {
+    Ads& a = ads(spot);
+    a.EnabledFunc();
+    if (int n = fadedItem(r)) a.item(n).alpha = 1;
+    Dor* dor = controllerAbove(spot);
+    if (!dor) return;
+    switch (r.call) {
+        case InputOnCall::RetireAndEnd:
+            dor->arrSpliceFun(r.hotspot);
+            dor->endFun();
+            break;
+        case InputOnCall::AddHotspot:
+            dor->addObjFun(r.hotspot);
+            break;
+        case InputOnCall::None:
+            break;
+    }
+}
+
+void onRewardPress(Clip& pt, const UseSpot& r, const Reward& w) {
+    const std::string key = std::string(w.target) + "_fun_2";
+    takeItem(pt, w.taken, w.item, key);
+    const bool done = allSet(w.once);
+    Ads& a = ads(pt);
+    if (w.retire > 0) {
+        if (Dor* d = controllerAbove(pt); d && done) d->arrSpliceFun(w.retire);
+        const Reward* rw = &w;
+        pt.stage().tween(pt, 0.4, {}, [rw](Clip& p) {
+            p.visible = false;
+            // The spot's own dFun22: the close-up zooms out once the last reward is gone.
+            if (!allSet(rw->once)) return;
+            if (Dor* d = controllerAbove(p)) d->dFun22();
+        });
+    } else {
+        pt.stage().tween(pt, 0.4, {}, [](Clip& p) { p.visible = false; });
+    }
+    if (w.examined > 0 && done) {
+        a.PanelSpliceFun(w.examined);
+        a.panMdFun();
+        a.ch("ntxt").gotoAndStop("end");
+        a.ch("panel").gotoAndStop(1);
+    }
+    (void)r;
+}
+
+void lastFrameScript(Clip& spot, const UseSpot& r) {
+    spot.stop();
+    if (r.demo) {
+        spot.gotoAndStop(1);
+        return;
+    }
+    for (const Reward& w : r.rewards) {
+        Clip& pt = spot.ch(std::string(w.target));
+        if (MyVar.*w.taken) {
+            pt.visible = false;
+            continue;
+        }
+        pt.visible = true;
+        pt.buttonMode = true;
+        const UseSpot* row = &r;
+        const Reward* rw = &w;
+        pt.onPress(std::string(w.target) + "_fun_2",
+                   [row, rw](PointerEvent& e) { onRewardPress(*e.currentTarget, *row, *rw); });
+    }
+}
+
+std::string caption(const Step& s) {
+    if (s.item == 0) return "Tap to open";
+    return "Use " + std::string(itemRow(s.item).name);
+}
+
+Color faceOf(const UseSpot& r) {
+    switch (r.at.in) {
+        case Holder::Examine:
+        case Holder::SpotEnd:
+            return Color{70, 58, 44, 255};
+        case Holder::SceneLook:
+            return Color{60, 70, 90, 235};
+        default:
+            return Color{52, 60, 78, 255};
+    }
+}
+
+void buildOne(plat::Library& lib, const UseSpot& r) {
+    const int W = waitingFrames(r), L = lastFrame(r);
+    const float w = r.w, h = r.h;
+    const float tw = std::min(w - 20, 210.0f), th = std::min(h * 0.3f, 60.0f);
+    const std::string label(r.label);
+    const Color face = faceOf(r);
+    const float ts = look::textSize(w);
+
+    ClipDef d;
+    d.name = defName(r);
+    d.frames = L;
+    d.labels["end"] = L;
+    for (const auto& [name, frame] : r.labels) d.labels[std::string(name)] = frame;
+
+    // Looks: the waiting frames, the animation, the finished frame.
+    for (int f = 1; f <= W; ++f) {
+        plat::Art a = look::panel(w, h, label, face);
+        std::string hint;
+        if (isSlotSpot(r)) {
+            hint = "Place the pieces in the slots";
+        } else if (r.demo) {
+            hint = "Show it something";
+        } else {
+            const size_t i = static_cast<size_t>(f - 1);
+            hint = W > 1 ? "Step " + std::to_string(f) + " of " + std::to_string(W) : "";
+            for (int m = 0; m < W; ++m)
+                a.push_back(ellipse(-w / 2 + 14 + 14 * static_cast<float>(m), h / 2 - 12, 4, 4,
+                                    m < static_cast<int>(i) ? kGold : Color{90, 90, 100, 255}));
+        }
+        if (!hint.empty())
+            a.push_back(
+                text(-w / 2, h / 2 - ts * 1.5f, w, hint, ts * 0.85f, Color{220, 220, 230, 255}));
+        d.art.push_back({f, f, a});
+    }
+    if (r.animFrom > 0) {
+        for (int f = r.animFrom; f < L; ++f) {
+            const float k = static_cast<float>(f - r.animFrom) /
+                            static_cast<float>(std::max(1, L - 1 - r.animFrom));
+            plat::Art a = look::panel(w, h, label, shade(face, 1.15f));
+            a.push_back(text(-w / 2, -ts * 0.6f, w, "Working...", ts, kGold));
+            for (const auto& s : look::progress(w, h, k)) a.push_back(s);
+            d.art.push_back({f, f, a});
+        }
+    }
+    {
+        plat::Art a = look::panel(w, h, label, shade(face, 0.8f));
+        const std::string done = r.animFrom > 0 ? "Done" : "Opened";
+        a.push_back(text(-w / 2, h / 2 - ts * 1.5f, w, "\u2713 " + done, ts,
+                         Color{150, 230, 150, 255}, plat::TextAlign::Center, true));
+        d.art.push_back({L, L, a});
+    }
+
+    // Targets: each lies on the waiting frame of its step.
+    for (size_t i = 0; i < r.steps.size(); ++i) {
+        const Step& s = r.steps[i];
+        const std::string tname(s.target);
+        const int frame = (isSlotSpot(r) || r.demo) ? 1 : static_cast<int>(i) + 1;
+        bool placed = false;
+        for (const auto& p : d.placements) placed = placed || p.name == tname;
+        if (placed) continue;  // slot steps share their target
+        ClipDef t;
+        t.name = defName(r, tname);
+        t.frames = 1;
+        const std::string cap = isSlotSpot(r) ? "Place a piece" : caption(s);
+        t.art.push_back({1, 1, look::target(tw, th, isSlotSpot(r) ? 0 : s.item, cap)});
+        lib.add(std::move(t));
+        plat::Placement p;
+        p.name = tname;
+        p.def = defName(r, tname);
+        p.from = frame;
+        p.to = frame;
+        p.y = isSlotSpot(r) ? h / 2 - th / 2 - 28 : 8;
+        d.placements.push_back(p);
+    }
+    // Slots.
+    if (isSlotSpot(r)) {
+        const float gap = 74, x0 = -gap * static_cast<float>(r.steps.size() - 1) / 2;
+        for (size_t i = 0; i < r.steps.size(); ++i) {
+            const Step& s = r.steps[i];
+            ClipDef sd;
+            sd.name = defName(r, plat::numbered("s", s.slot));
+            sd.frames = 2;
+            sd.scripts[1] = [](Clip& c) { c.stop(); };
+            plat::Art empty{
+                rect(-30, -30, 60, 60, Color{30, 30, 36, 255}, Color{160, 160, 170, 255}, 2)};
+            for (auto sh : itemArt(s.item, 30)) {
+                if (sh.fill.a) sh.fill.a = 70;
+                empty.push_back(sh);
+            }
+            plat::Art full{rect(-30, -30, 60, 60, Color{90, 80, 40, 255}, kGold, 3)};
+            for (const auto& sh : itemArt(s.item, 44)) full.push_back(sh);
+            sd.art.push_back({1, 1, empty});
+            sd.art.push_back({2, 2, full});
+            lib.add(std::move(sd));
+            plat::Placement p;
+            p.name = plat::numbered("s", s.slot);
+            p.def = defName(r, plat::numbered("s", s.slot));
+            p.from = 1;
+            p.to = std::max(1, L - 1);
+            p.x = x0 + gap * static_cast<float>(i);
+            p.y = -h / 2 + ts * 1.6f + 42;
+            d.placements.push_back(p);
+        }
+    }
+    // Rewards, on the finished frame.
+    for (size_t i = 0; i < r.rewards.size(); ++i) {
+        const Reward& rw = r.rewards[i];
+        ClipDef pd;
+        pd.name = defName(r, rw.target);
+        pd.frames = 1;
+        pd.art.push_back({1, 1, look::reward(rw.item, std::min(56.0f, h * 0.35f))});
+        lib.add(std::move(pd));
+        plat::Placement p;
+        p.name = std::string(rw.target);
+        p.def = defName(r, rw.target);
+        p.from = L;
+        p.to = L;
+        p.x = r.rewards.size() > 1 ? (static_cast<float>(i) - 0.5f) * 110 : 0;
+        p.y = 4;
+        d.placements.push_back(p);
+    }
+
+    // Scripts.
+    const UseSpot* row = &r;
+    for (int f = 1; f <= W; ++f) d.scripts[f] = [row, f](Clip& c) { waitingFrame(c, *row, f); };
+    if (r.animFrom > 0) {
+        d.scripts[r.animFrom] = [](Clip& c) { ads(c).DisabledFunc(); };
+        d.scripts[r.inputOn] = [row](Clip& c) { inputOnFrame(c, *row); };
+        d.scripts[L] = [row](Clip& c) { lastFrameScript(c, *row); };
+    } else {
+        d.scripts[L] = [](Clip& c) { c.stop(); };
+    }
+    lib.add(std::move(d));
+}
+
+}  // namespace
+
+void buildUseSpots(plat::Library& lib, Placements& at) {
+    for (const UseSpot& r : useSpots()) {
+        buildOne(lib, r);
+        at.add(r.at, std::string(r.name), defName(r));
+    }
+    // Clips lying on a spot's finished frame.
+    for (const UseSpot& r : useSpots()) {
+        auto on = at.onSpot(r.name);
+        if (on.empty()) continue;
+        ClipDef* d = const_cast<ClipDef*>(lib.find(defName(r)));
+        const int L = lastFrame(r);
+        placeInto(*d, on, L, L);
+    }
+}
+
+void completeInputOnCalls() {
+    for (const UseSpot& r : useSpots()) {
+        if (r.call == InputOnCall::None || r.steps.empty()) continue;
+        if (!(MyVar.*r.steps.back().flag)) continue;
+        const SceneRow* sc = nullptr;
+        for (const auto& s : sceneTable())
+            if (s.label == r.at.scene) sc = &s;
+        if (!sc || sc->controller.pairs == 0) continue;
+        plat::List& list = MyVar.marr(sc->controller.list);
+        bool listed = false;
+        for (size_t i = 1; i < list.size(); ++i)
+            listed = listed || (list[i].isInt() && list[i].asInt() == r.hotspot);
+        if (r.call == InputOnCall::RetireAndEnd) {
+            if (!listed) continue;
+            spliceNumber(list, r.hotspot);
+            // The endFun of that frame: the close-up it ended is no longer open.
+            if (MyVar.lastFrame == sc->frame && MyVar.TopCount == r.hotspot) {
+                MyVar.TopCount = 0;
+                MyVar.down_num = 0;
+                MyVar.HitClip = false;
+            }
+        } else if (!listed && !allSet(r.retiredWhen)) {
+            list.emplace_back(int32_t{r.hotspot});
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// Item-use spots, openers and the two-reward spot: one mechanism for every row of
+// useSpots(). A spot keeps no state: its frame 1 reads the flags and jumps to the look that
+// matches (a later waiting frame, or "end" where an untaken reward is armed again).
+#include "engine/clip.h"
+#include "game/scenes/placement.h"
+
+namespace game {
+
+void buildUseSpots(plat::Library& lib, Placements& at);
+
+// A continued game whose record was written during a use animation, before its input-on
+// frame, has the use flag set without the hotspot changes of that frame: make them now, so
+// the lists are those the animation would have left. Run right after the load, before any
+// scene is entered.
+void completeInputOnCalls();
+
+}  // namespace game
