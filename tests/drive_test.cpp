@@ -72,7 +72,18 @@ TEST(Drive, BadLinesAreClearErrors) {
     const Case cases[] = {
         {"wait 10\nfly away\n", 2, "line 2: unknown command 'fly'"},
         {"tap nowhere.at_all\n", 2, "line 1: no clip at path 'nowhere.at_all'"},
-        {"wait soon\n", 2, "line 1: expected a non-negative number"},
+        {"wait soon\n", 2, "line 1: expected milliseconds from 0 to 86400000"},
+        {"wait 1\nwait nan\n", 2, "line 2: expected milliseconds"},
+        {"wait inf\n", 2, "line 1: expected milliseconds"},
+        {"wait -5\n", 2, "line 1: expected milliseconds"},
+        {"wait 1e300\n", 2, "line 1: expected milliseconds"},
+        {"ticks 1e12\n", 2, "line 1: expected a whole number of ticks from 0 to 2592000"},
+        {"ticks 2.5\n", 2, "line 1: expected a whole number of ticks"},
+        {"tap nan nan\n", 2, "line 1: expected X Y on the stage (X 0 to 800, Y 0 to 480)"},
+        {"down 10 -inf\n", 2, "line 1: expected X Y on the stage"},
+        {"hit 1e40 3\n", 2, "line 1: expected X Y on the stage"},
+        {"give nan\n", 2, "usage: give N"},
+        {"give 2.5\n", 2, "usage: give N"},
         {"print MyVar.noSuchField\n", 2, "unknown name 'MyVar.noSuchField'"},
         {"goto nowhere\n", 2, "no frame labelled 'nowhere'"},
         {"give 52\n", 2, "usage: give N"},
@@ -103,5 +114,38 @@ TEST(Drive, RunWithoutStoreLeavesNothingBehindAndStoreDirKeepsTheGame) {
         "expect Ads.array [5]\n";
     DriveRun r = runDrive(resume, cwd, "--store '" + store.string() + "'");
     EXPECT_EQ(r.status, 0) << r.output;
+    fs::remove_all(cwd);
+}
+
+TEST(Drive, GiveSetsTheFlagOfTheItemTableAndHitTellsOfTheLock) {
+    const std::string start =
+        "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+    fs::path cwd = tempDir();
+    // Items 11 to 17 are where the stored order of the flags differs from the item numbers.
+    const std::pair<int, const char*> items[] = {
+        {11, "clue1_taken"}, {12, "axe_taken"},    {13, "punch_taken"},
+        {14, "rts_taken"},   {15, "punch1_taken"}, {16, "pipe_taken"},
+        {17, "icon2_taken"}, {1, "roap_taken"},    {51, "win_taken"}};
+    for (const auto& [n, flag] : items) {
+        const std::string script = start + "give " + std::to_string(n) +
+                                   "\nhit 400 240\nwait 2000\nexpect MyVar." + flag +
+                                   " true\nexpect Ads.array [" + std::to_string(n) + "]\n";
+        DriveRun r = runDrive(script, cwd);
+        EXPECT_EQ(r.status, 0) << flag << r.output;
+        EXPECT_EQ(r.output, "nothing (input locked)\n") << "the fly-in holds the lock";
+    }
+    DriveRun r = runDrive(start + "hit 400 240\n", cwd);
+    EXPECT_EQ(r.output, "scene.dor.d3\n") << r.output;
+    fs::remove_all(cwd);
+}
+
+TEST(Drive, AQuitEndsTheRunAndSaysSo) {
+    fs::path cwd = tempDir();
+    DriveRun r = runDrive(
+        "wait 5000\nticks 250\nkey Back\ntap exitDlg.okBtn\nprint root.currentLabel\nfly away\n",
+        cwd);
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("quit"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("playpage"), std::string::npos) << "nothing after the quit runs";
     fs::remove_all(cwd);
 }

@@ -1,5 +1,6 @@
 #include "apps/drive/driver.h"
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "apps/platforms.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "engine/stage.h"
+#include "game/content/items.h"
 #include "game/game.h"
 #include "game/state/my_var.h"
 #include "host/lifecycle.h"
@@ -26,15 +28,25 @@ std::vector<std::string> words(const std::string& s) {
     return out;
 }
 
-bool toNumber(const std::string& s, double& out) {
+// A finite number from lo to hi (a whole one when asked); anything else is a malformed
+// line, so a later conversion to an integer can never be out of range.
+bool toNumber(const std::string& s, double& out, double lo, double hi, bool whole = false) {
+    double v;
     try {
         size_t used = 0;
-        out = std::stod(s, &used);
-        return used == s.size();
+        v = std::stod(s, &used);
+        if (used != s.size()) return false;
     } catch (...) {
         return false;
     }
+    if (!std::isfinite(v) || v < lo || v > hi || (whole && v != std::floor(v))) return false;
+    out = v;
+    return true;
 }
+
+// One day of virtual time at most in one line: longer waits are typing slips.
+constexpr double kMaxWaitMs = 24.0 * 3600 * 1000;
+constexpr double kMaxTicks = 24.0 * 3600 * plat::Stage::kTicksPerSecond;
 
 Value ints(const std::vector<int32_t>& v) {
     plat::List l;
@@ -138,6 +150,11 @@ Result Driver::run(std::istream& script) {
         ++lineNo;
         Result r = line(text, lineNo);
         if (r.status != 0) return r;
+        // The game ended the application: the run ends with it, and says so.
+        if (game_->platform().lifecycle->quitRequested()) {
+            out_ << "quit: the game ended the application at line " << lineNo << "\n";
+            return {};
+        }
     }
     return {};
 }
@@ -152,10 +169,14 @@ Result Driver::line(const std::string& raw, int lineNo) {
     plat::Stage& st = game_->stage();
     const std::string& cmd = w[0];
     auto need = [&](size_t n) { return w.size() == n + 1; };
+    const std::string stagePoint = "expected X Y on the stage (X 0 to " +
+                                   std::to_string(st.width()) + ", Y 0 to " +
+                                   std::to_string(st.height()) + ")";
     auto clipAt = [&](const std::string& path) { return st.find(path == "root" ? "" : path); };
     auto point = [&](size_t i, plat::Vec2& p) {
         double x, y;
-        if (!toNumber(w[i], x) || !toNumber(w[i + 1], y)) return false;
+        if (!toNumber(w[i], x, 0, st.width()) || !toNumber(w[i + 1], y, 0, st.height()))
+            return false;
         p = {static_cast<float>(x), static_cast<float>(y)};
         return true;
     };
@@ -163,7 +184,7 @@ Result Driver::line(const std::string& raw, int lineNo) {
     if (cmd == "tap" || cmd == "down" || cmd == "up") {
         plat::Vec2 p;
         if (w.size() == 3) {
-            if (!point(1, p)) return bad("expected X Y");
+            if (!point(1, p)) return bad(stagePoint);
         } else if (cmd == "tap" && need(1)) {
             plat::Clip* c = clipAt(w[1]);
             if (!c) return bad("no clip at path '" + w[1] + "'");
@@ -179,8 +200,12 @@ Result Driver::line(const std::string& raw, int lineNo) {
     }
     if (cmd == "wait" || cmd == "ticks") {
         double n;
-        if (!need(1) || !toNumber(w[1], n) || n < 0) return bad("expected a non-negative number");
-        if (cmd == "wait")
+        const bool wait = cmd == "wait";
+        if (!need(1) || !toNumber(w[1], n, 0, wait ? kMaxWaitMs : kMaxTicks, !wait))
+            return bad(wait ? "expected milliseconds from 0 to " + plat::formatNumber(kMaxWaitMs)
+                            : "expected a whole number of ticks from 0 to " +
+                                  plat::formatNumber(kMaxTicks));
+        if (wait)
             st.advanceMs(n);
         else
             st.advanceTicks(static_cast<int>(n));
@@ -222,7 +247,13 @@ Result Driver::line(const std::string& raw, int lineNo) {
     }
     if (cmd == "hit") {
         plat::Vec2 p;
-        if (w.size() != 3 || !point(1, p)) return bad("usage: hit X Y");
+        if (w.size() != 3) return bad("usage: hit X Y");
+        if (!point(1, p)) return bad(stagePoint);
+        // What a tap would reach: under the input lock, nothing.
+        if (st.inputLocked) {
+            out_ << "nothing (input locked)\n";
+            return {};
+        }
         plat::Clip* c = st.hitTest(p);
         out_ << (c ? (c == &st.root() ? "root" : st.pathOf(*c)) : "nothing") << "\n";
         return {};
@@ -265,12 +296,11 @@ Result Driver::line(const std::string& raw, int lineNo) {
     }
     if (cmd == "give") {
         double n;
-        if (!need(1) || !toNumber(w[1], n) || n < 1 || n > 51 || n != static_cast<int>(n))
-            return bad("usage: give N (1 to 51)");
-        int id = static_cast<int>(n);
+        if (!need(1) || !toNumber(w[1], n, 1, 51, true)) return bad("usage: give N (1 to 51)");
+        const int id = static_cast<int>(n);
         game::Ads& a = game_->ads();
-        bool* flag = &(game::MyVar.*(game::takenFlags()[static_cast<size_t>(id - 1)].field));
-        *flag = true;
+        // The item's own flag from the item table (the stored order of the flags differs).
+        game::MyVar.*(game::itemRow(id).taken) = true;
         plat::Clip& marker = a.ch("called1");
         marker.x = static_cast<float>(st.width()) / 2;
         marker.y = static_cast<float>(st.height()) / 2;

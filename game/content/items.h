@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/canvas.h"
+#include "game/state/my_var.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ struct ItemRow {
     std::string_view glyph;  // two letters drawn on the picture
     int shape;               // picture family, see itemArt
     plat::Color color;
+    bool MyVarT::*taken;  // the flag the taking clip sets
 };
 
 const std::array<ItemRow, 51>& itemTable();
