@@ -3,27 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 
 #include "engine/stage.h"
 
 namespace plat {
-
-namespace {
-const ClipDef& emptyDef() {
-    static const ClipDef d = [] {
-        ClipDef e;
-        e.name = "(missing)";
-        return e;
-    }();
-    return d;
-}
-
-void warnOnce(const std::string& what) {
-    static std::set<std::string> seen;
-    if (seen.insert(what).second) std::fprintf(stderr, "escape: %s\n", what.c_str());
-}
-}  // namespace
 
 std::string numbered(const char* prefix, int n) {
     std::string s(prefix);
@@ -34,19 +17,17 @@ std::string numbered(const char* prefix, int n) {
 ClipDef& Library::add(ClipDef def) {
     auto p = std::make_unique<ClipDef>(std::move(def));
     ClipDef& ref = *p;
-    defs_[ref.name] = std::move(p);
+    if (defs_.try_emplace(ref.name, std::move(p)).second) return ref;
+    std::fprintf(stderr,
+                 "escape: a clip definition named '%s' exists already; the new one is refused\n",
+                 ref.name.c_str());
+    refused_.push_back(std::move(p));
     return ref;
 }
 
 const ClipDef* Library::find(const std::string& name) const {
     auto it = defs_.find(name);
     return it == defs_.end() ? nullptr : it->second.get();
-}
-
-const ClipDef& Library::get(const std::string& name) const {
-    if (const ClipDef* d = find(name)) return *d;
-    warnOnce("no library clip named '" + name + "'");
-    return emptyDef();
 }
 
 Clip& Clip::root() const {
@@ -76,8 +57,8 @@ void Clip::unindexName(Clip& c) {
 Clip& Clip::ch(const std::string& n) {
     if (isNull_) return *this;
     if (Clip* c = findChild(n)) return *c;
-    warnOnce("missing clip '" + stage_->pathOf(*this) + (stage_->pathOf(*this).empty() ? "" : ".") +
-             n + "'");
+    stage_->warnOnce("missing clip '" + stage_->pathOf(*this) +
+                     (stage_->pathOf(*this).empty() ? "" : ".") + n + "'");
     return stage_->nullClip();
 }
 

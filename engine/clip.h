@@ -58,13 +58,23 @@ struct ClipDef {
 
 class Library {
   public:
+    // A name already taken is refused: live clips point at the definition they were built
+    // from, so it is never replaced. The refused one comes back (for the caller's edits, which
+    // then reach nothing) with one line on stderr.
     ClipDef& add(ClipDef def);
     const ClipDef* find(const std::string& name) const;
-    const ClipDef& get(const std::string& name) const;  // unknown name: an empty one-frame def
     size_t size() const { return defs_.size(); }
+    size_t refused() const { return refused_.size(); }
 
   private:
     std::unordered_map<std::string, std::unique_ptr<ClipDef>> defs_;
+    std::vector<std::unique_ptr<ClipDef>> refused_;
+};
+
+// The kind of a clip class with state of its own; `Clip::as` and `Clip::enclosing` compare
+// kinds instead of casting.
+struct ClipKind {
+    const char* name;
 };
 
 // Instance names with a number: numbered("md", 3) is "md3".
@@ -139,11 +149,6 @@ class Clip {
     bool mouseChildren = true;  // input for its children
     std::string text;           // text fields
 
-    // Named values some clips carry.
-    int32_t num = 0, id = 0, ind = 0, fm = 0;
-    double dx = 0, dy = 0;
-    bool select = false;
-
     // Input handlers, keyed: attaching a key again changes nothing.
     void onPress(const std::string& key, Handler h);
     void onClick(const std::string& key, Handler h);
@@ -153,10 +158,26 @@ class Clip {
     bool hasClick(const std::string& key) const;
     bool hasHandlers() const { return !press_.empty() || !click_.empty(); }
 
+    // Typed lookups: this clip, or its nearest ancestor, when it is of class T (a class with
+    // `static constexpr ClipKind kKind` that passes it to the constructor below).
     template <class T>
     T* as() {
-        return dynamic_cast<T*>(this);
+        return kind_ == &T::kKind ? static_cast<T*>(this) : nullptr;
     }
+    template <class T>
+    const T* as() const {
+        return kind_ == &T::kKind ? static_cast<const T*>(this) : nullptr;
+    }
+    template <class T>
+    T* enclosing() {
+        for (Clip* p = parent_; p; p = p->parent_)
+            if (T* t = p->template as<T>()) return t;
+        return nullptr;
+    }
+    const ClipKind* kind() const { return kind_; }
+
+  protected:
+    explicit Clip(const ClipKind& kind) : kind_(&kind) {}
 
   private:
     friend class Stage;
@@ -176,6 +197,7 @@ class Clip {
     bool needsInit_ = false;
     bool isNull_ = false;
     int placementIndex_ = -1;  // -1: added by code
+    const ClipKind* kind_ = nullptr;
     void indexName(Clip& c);
     void unindexName(Clip& c);
     std::vector<std::unique_ptr<Clip>> children_;    // stacking order, bottom first

@@ -133,8 +133,19 @@ Clip& Stage::nullClip() {
     return *null_;
 }
 
+void Stage::warnOnce(const std::string& what) {
+    if (warned_.insert(what).second) std::fprintf(stderr, "escape: %s\n", what.c_str());
+}
+
 std::unique_ptr<Clip> Stage::build(const std::string& defName, const std::string& instanceName) {
-    const ClipDef& def = lib_.get(defName);
+    static const ClipDef missing = [] {
+        ClipDef d;
+        d.name = "(missing)";
+        return d;
+    }();
+    const ClipDef* found = lib_.find(defName);
+    if (!found) warnOnce("no library clip named '" + defName + "'");
+    const ClipDef& def = found ? *found : missing;
     std::unique_ptr<Clip> c = def.make ? def.make() : std::make_unique<Clip>();
     c->def_ = &def;
     c->name_ = instanceName;
@@ -261,37 +272,29 @@ void Stage::tick() {
         if (Clip* c = resolve(r); c && c->playing_) c->nextFrame();
     auto handlers = tickHandlers_;
     for (auto& h : handlers) {
-        bool still = std::any_of(tickHandlers_.begin(), tickHandlers_.end(),
-                                 [&](const TickHandler& o) { return o.key == h.key; });
+        bool still =
+            std::any_of(tickHandlers_.begin(), tickHandlers_.end(),
+                        [&](const TickHandler& o) { return o.key == h.key && o.owner == h.owner; });
         if (!still) continue;
         if (Clip* c = resolve(h.owner)) h.fn(*c);
     }
     std::erase_if(tickHandlers_, [&](const TickHandler& h) { return !resolve(h.owner); });
 }
 
-TimerId Stage::addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn) {
+TimerId Stage::addTimer(double ms, bool repeat, const Clip& owner, std::function<void(Clip&)> fn) {
     TimerId id = nextTimer_++;
     // A repeating timer waits at least a millisecond, so one pass always ends.
     int64_t wait = repeat ? std::max<int64_t>(1000, toUs(ms)) : std::max<int64_t>(0, toUs(ms));
-    timers_.push_back({id, now_ + wait, repeat ? wait : 0, owner != nullptr,
-                       owner ? owner->ref() : ClipRef{}, std::move(fn), timerPass_});
+    timers_.push_back({id, now_ + wait, repeat ? wait : 0, owner.ref(), std::move(fn), timerPass_});
     return id;
 }
 
-TimerId Stage::delay(double ms, std::function<void()> fn) {
-    return addTimer(ms, false, nullptr, [f = std::move(fn)](Clip*) { f(); });
-}
-
 TimerId Stage::delay(Clip& owner, double ms, std::function<void(Clip&)> fn) {
-    return addTimer(ms, false, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
-}
-
-TimerId Stage::every(double ms, std::function<void()> fn) {
-    return addTimer(ms, true, nullptr, [f = std::move(fn)](Clip*) { f(); });
+    return addTimer(ms, false, owner, std::move(fn));
 }
 
 TimerId Stage::every(Clip& owner, double ms, std::function<void(Clip&)> fn) {
-    return addTimer(ms, true, &owner, [f = std::move(fn)](Clip* c) { f(*c); });
+    return addTimer(ms, true, owner, std::move(fn));
 }
 
 void Stage::cancel(TimerId id) {
@@ -321,12 +324,12 @@ void Stage::fireTimers(int64_t t) {
         if (best == timers_.size()) break;
         Timer& tm = timers_[best];
         dirty = true;
-        Clip* owner = tm.bound ? resolve(tm.owner) : nullptr;
-        if (tm.bound && !owner) {  // its clip is gone: the work goes with it
+        Clip* owner = resolve(tm.owner);
+        if (!owner) {  // its clip is gone: the work goes with it
             timers_.erase(timers_.begin() + static_cast<long>(best));
             continue;
         }
-        std::function<void(Clip*)> fn;
+        std::function<void(Clip&)> fn;
         if (tm.period == 0) {
             fn = std::move(tm.fn);
             timers_.erase(timers_.begin() + static_cast<long>(best));
@@ -335,18 +338,20 @@ void Stage::fireTimers(int64_t t) {
             tm.pass = pass;
             fn = tm.fn;
         }
-        fn(owner);
+        fn(*owner);
     }
 }
 
 void Stage::onTick(Clip& owner, const std::string& key, std::function<void(Clip&)> fn) {
+    if (owner.isNull() || owner.discarded()) return;
     for (const auto& h : tickHandlers_)
-        if (h.key == key) return;
+        if (h.key == key && h.owner == owner.ref()) return;
     tickHandlers_.push_back({key, owner.ref(), std::move(fn)});
 }
 
-void Stage::offTick(const std::string& key) {
-    std::erase_if(tickHandlers_, [&](const TickHandler& h) { return h.key == key; });
+void Stage::offTick(const Clip& owner, const std::string& key) {
+    std::erase_if(tickHandlers_,
+                  [&](const TickHandler& h) { return h.key == key && h.owner == owner.ref(); });
 }
 
 // ---- tweens ----

@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,18 +70,17 @@ class Stage {
     int64_t nextDueUs() const;
     uint64_t tickCount() const { return tickCount_; }
 
-    // Delays and timers; the clip-bound forms run only while the clip exists.
-    TimerId delay(double ms, std::function<void()> fn);
+    // Delays and timers, bound to a clip: they run only while it exists.
     TimerId delay(Clip& owner, double ms, std::function<void(Clip&)> fn);
-    TimerId every(double ms, std::function<void()> fn);
     TimerId every(Clip& owner, double ms, std::function<void(Clip&)> fn);
     void cancel(TimerId id);
     bool timerActive(TimerId id) const;
     size_t timerCount() const;
 
-    // Called once per timeline tick while the owner exists.
+    // Called once per timeline tick while the owner exists. Keys are the owner's own: one
+    // handler per owner and key, and removing a key removes only that owner's handler.
     void onTick(Clip& owner, const std::string& key, std::function<void(Clip&)> fn);
-    void offTick(const std::string& key);
+    void offTick(const Clip& owner, const std::string& key);
 
     // Tweens over seconds; the end call gets the clip and runs only if it still exists.
     // Starting one ends the running tweens of the same properties of that clip: they stop
@@ -106,6 +106,11 @@ class Stage {
     double random();
     void seed(uint32_t s) { rng_.seed(s); }
 
+    // Content faults (a missing clip, a definition no library holds) are written to stderr
+    // once per stage and text.
+    void warnOnce(const std::string& what);
+    size_t warningCount() const { return warned_.size(); }
+
     // Finds a clip by instance names joined with "." from the root ("" = root).
     Clip* find(const std::string& path);
     std::string pathOf(const Clip& c) const;
@@ -130,7 +135,7 @@ class Stage {
     void tick();
     void updateTweens(int64_t t);
     void fireTimers(int64_t t);
-    TimerId addTimer(double ms, bool repeat, const Clip* owner, std::function<void(Clip*)> fn);
+    TimerId addTimer(double ms, bool repeat, const Clip& owner, std::function<void(Clip&)> fn);
     int64_t nextTickUs() const;
     bool anythingPlays(const Clip& c) const;
 
@@ -138,10 +143,9 @@ class Stage {
         TimerId id;
         int64_t due;
         int64_t period;  // 0 = one-shot
-        bool bound;
         ClipRef owner;
-        std::function<void(Clip*)> fn;  // gets the owner, or null when unbound
-        uint64_t pass;                  // the pass it was added in
+        std::function<void(Clip&)> fn;
+        uint64_t pass;  // the pass it was added in
     };
     struct Tween {
         ClipRef clip;
@@ -180,6 +184,7 @@ class Stage {
     std::vector<TickHandler> tickHandlers_;
     ClipRef pressed_;
     std::mt19937 rng_{12345};
+    std::set<std::string> warned_;
 };
 
 // Helpers for readable frame scripts.

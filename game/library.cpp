@@ -168,6 +168,8 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
                                  Color{255, 230, 120, 200}, 2),
                             ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
         hot.art.push_back({2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
+        hot.make = [] { return std::make_unique<Hotspot>(); };
+        zoom.make = [] { return std::make_unique<ZoomClip>(); };
         hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };
         hot.scripts[2] = [](plat::Clip& c) { hotspotFrame(c, 2); };
     }
@@ -188,6 +190,7 @@ void buildInventory(Library& lib, const Placements& at) {
         plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
         for (const auto& s : normal) selected.push_back(s);
         ClipDef& d = add(lib, plat::numbered("Item_", n), 2);
+        d.make = [] { return std::make_unique<ItemClip>(); };
         d.art.push_back({1, 1, normal});
         d.art.push_back({2, 2, selected});
     }
@@ -235,7 +238,9 @@ void buildInventory(Library& lib, const Placements& at) {
                                   plat::TextAlign::Center, true)}});
 
     // Examine view.
-    addButton(lib, "ViewClose", 120, 44, "Close");
+    add(lib, "ViewClose", 1, button(120, 44, "Close")).scripts[1] = [](plat::Clip& c) {
+        panelCloseFrame1(c);
+    };
     ClipDef& panel = add(lib, "ExamineView", kPanelFrames);
     panel.scripts[1] = [](plat::Clip& c) { panelFrame1(c); };
     for (int item = 1; item <= 51; ++item) {
@@ -261,13 +266,6 @@ void buildInventory(Library& lib, const Placements& at) {
     }
     panel.art.push_back({11, 11, {rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3)}});
     panel.placements.push_back(place("close_btn", "ViewClose", 2, kPanelFrames, 300, 370));
-    lib.add([] {
-        ClipDef d;
-        d.name = "ViewCloseHolder";
-        return d;
-    }());
-    ClipDef* closeDef = const_cast<ClipDef*>(lib.find("ViewClose"));
-    closeDef->scripts[1] = [](plat::Clip& c) { panelCloseFrame1(c); };
 
     // Sparkles.
     ClipDef& star = add(lib, "Star", 4);

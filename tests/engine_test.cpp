@@ -289,11 +289,13 @@ TEST_F(EngineFixture, TimersFireInOrderOnTheVirtualClock) {
     Stage st(lib, "root");
     st.start();
     std::vector<std::string> seen;
-    st.delay(300, [&] { seen.push_back("d300@" + std::to_string(int(st.nowMs()))); });
-    TimerId rep = st.every(100, [&] {
+    Clip& r = st.root();
+    st.delay(r, 300, [&](Clip&) { seen.push_back("d300@" + std::to_string(int(st.nowMs()))); });
+    TimerId rep = st.every(r, 100, [&](Clip&) {
         seen.push_back("t@" + std::to_string(int(st.nowMs())));
         if (st.nowMs() >= 200)
-            st.delay(0, [&] { seen.push_back("added@" + std::to_string(int(st.nowMs()))); });
+            st.delay(r, 0,
+                     [&](Clip&) { seen.push_back("added@" + std::to_string(int(st.nowMs()))); });
     });
     st.advanceMs(250);
     st.cancel(rep);
@@ -386,6 +388,86 @@ TEST_F(EngineFixture, MissingChildIsAnInertStandIn) {
     ghost.gotoAndStop(5);
     ghost.onPress("x", [](PointerEvent&) {});
     EXPECT_FALSE(ghost.hasPress("x"));
+}
+
+TEST_F(EngineFixture, MissingChildIsWarnedOncePerStage) {
+    def("root", 1);
+    for (int run = 0; run < 2; ++run) {
+        Stage st(lib, "root");
+        st.start();
+        st.root().ch("nothing");
+        st.root().ch("nothing");
+        st.root().addChild("no such definition");
+        EXPECT_EQ(st.warningCount(), 2u) << "a second stage warns again (run " << run << ")";
+    }
+}
+
+TEST_F(EngineFixture, TickHandlerKeysBelongToTheirOwner) {
+    auto& root = def("root", 1);
+    def("kid", 1);
+    root.placements.push_back({"a", "kid", 1, 1});
+    root.placements.push_back({"b", "kid", 1, 1});
+    Stage st(lib, "root");
+    st.start();
+    Clip& a = *st.find("a");
+    Clip& b = *st.find("b");
+    int ranA = 0, ranB = 0;
+    st.onTick(a, "sparkles", [&](Clip&) { ++ranA; });
+    st.onTick(b, "sparkles", [&](Clip&) { ++ranB; });
+    st.onTick(b, "sparkles", [&](Clip&) { ranB += 100; });  // taken: changes nothing
+    st.advanceTicks(1);
+    st.offTick(a, "sparkles");
+    st.advanceTicks(2);
+    EXPECT_EQ(ranA, 1);
+    EXPECT_EQ(ranB, 3) << "b's handler outlives the removal of a's";
+}
+
+TEST_F(EngineFixture, ATakenDefinitionNameIsRefused) {
+    auto& root = def("root", 1);
+    def("kid", 1).scripts[1] = [this](Clip&) { log.push_back("first"); };
+    root.placements.push_back({"k", "kid", 1, 1});
+    Stage st(lib, "root");
+    st.start();
+    const ClipDef* live = &st.find("k")->def();
+    ClipDef again;
+    again.name = "kid";
+    again.frames = 7;
+    ClipDef& refused = lib.add(std::move(again));
+    refused.frames = 9;  // edits of the refused one reach nothing
+    EXPECT_EQ(lib.refused(), 1u);
+    EXPECT_EQ(lib.find("kid"), live) << "the live clip's definition stays";
+    EXPECT_EQ(lib.find("kid")->frames, 1);
+    st.root().addChild("kid", "later");
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "first"}));
+}
+
+struct Box : Clip {
+    static constexpr ClipKind kKind{"box"};
+    Box() : Clip(kKind) {}
+};
+struct Other : Clip {
+    static constexpr ClipKind kKind{"other"};
+    Other() : Clip(kKind) {}
+};
+
+TEST_F(EngineFixture, ClipKindsAreFoundByTypedLookup) {
+    auto& root = def("root", 1);
+    auto& outer = def("outer", 1);
+    outer.make = [] { return std::make_unique<Box>(); };
+    auto& mid = def("mid", 1);
+    mid.make = [] { return std::make_unique<Other>(); };
+    def("leaf", 1);
+    root.placements.push_back({"o", "outer", 1, 1});
+    outer.placements.push_back({"m", "mid", 1, 1});
+    mid.placements.push_back({"l", "leaf", 1, 1});
+    Stage st(lib, "root");
+    st.start();
+    Clip& leaf = *st.find("o.m.l");
+    EXPECT_EQ(leaf.enclosing<Box>(), st.find("o"));
+    EXPECT_EQ(leaf.enclosing<Other>(), st.find("o.m"));
+    EXPECT_EQ(leaf.as<Box>(), nullptr) << "a plain clip is of no kind";
+    EXPECT_EQ(st.find("o")->as<Other>(), nullptr);
+    EXPECT_EQ(st.find("o")->enclosing<Box>(), nullptr) << "only ancestors, not the clip itself";
 }
 
 }  // namespace

@@ -257,3 +257,19 @@ TEST_F(GameFixture, SavingWorksOnEveryProcessorArchitecture) {
     run("key A");
     EXPECT_GT(MyVar.so->size(), 0u);
 }
+
+TEST_F(GameFixture, EveryClipDefinitionHasANameOfItsOwn) {
+    EXPECT_EQ(st().library().refused(), 0u) << "two definitions share a name";
+}
+
+TEST_F(GameFixture, OperationsNotBuiltYetSaySoOnce) {
+    newGame();
+    plat::PointerEvent e;
+    testing::internal::CaptureStderr();
+    ads().openHintOffer(e);
+    ads().openHintOffer(e);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(
+        said,
+        "escape: openHintOffer (the hint offer and its video advertisement): not built yet\n");
+}

@@ -22,12 +22,19 @@ Clip* findDescendant(Clip& c, const std::string& name) {
         if (Clip* k = findDescendant(*c.childAt(i), name)) return k;
     return nullptr;
 }
-// dc -> zoom clip -> controller.
-Dor* controllerOf(Clip& dc) {
-    Clip* m = dc.parent();
-    return m && m->parent() ? m->parent()->as<Dor>() : nullptr;
+int32_t numOf(const Clip& d) {
+    const auto* h = d.as<Hotspot>();
+    return h ? h->num : 0;
+}
+void setNum(Clip& d, int32_t k) {
+    if (auto* h = d.as<Hotspot>()) h->num = k;
 }
 }  // namespace
+
+Dor* dorOf(Clip& c) {
+    if (Dor* d = c.as<Dor>()) return d;
+    return c.enclosing<Dor>();
+}
 
 plat::List& Dor::list() {
     return MyVar.marr(row_.list);
@@ -56,7 +63,7 @@ void Dor::start() {
 void Dor::MoveFun1() {
     for (int k = 1; k <= pairs(); ++k) {
         Clip& d = hotspot(*this, k);
-        d.num = k;
+        setNum(d, k);
         d.gotoAndStop(2);
     }
     const plat::List snapshot = list();
@@ -65,11 +72,11 @@ void Dor::MoveFun1() {
         Clip& d = hotspot(*this, k);
         d.gotoAndStop(1);
         d.buttonMode = true;
-        d.num = k;
+        setNum(d, k);
         Clip& m = zoom(*this, k);
         // An open close-up was brought to the front; its place to go back to is the one
         // recorded before that.
-        if (m.currentFrame() != 2) m.ind = childIndex(m);
+        if (auto* z = m.as<ZoomClip>(); z && m.currentFrame() != 2) z->ind = childIndex(m);
         d.onClick("m_fun1", [this](PointerEvent& e) { m_fun1(e); });
         if (MyVar.TopCount >= 1 && MyVar.TopCount == k) {
             mclip = m.ref();
@@ -91,9 +98,9 @@ void Dor::m_fun1(PointerEvent& e) {
     Ads& a = ads(*this);
     a.DisabledFunc();
     d.gotoAndStop(2);
-    mclip = zoom(*this, d.num).ref();
+    mclip = zoom(*this, numOf(d)).ref();
     MyVar.HitClip = true;
-    MyVar.TopCount = d.num;
+    MyVar.TopCount = numOf(d);
     showArrows(false);
     setFun();
 }
@@ -119,7 +126,7 @@ void Dor::DScaleFun() {
         ads(*this).DisabledFunc();
         stage().tween(dc, 0.3, {{Prop::Alpha, 1}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
                       [](Clip& c) {
-                          if (Dor* d = controllerOf(c)) d->dFun1();
+                          if (Dor* d = dorOf(c)) d->dFun1();
                       });
     } else {
         backButton().visible = true;
@@ -135,7 +142,7 @@ void Dor::dFun1() {
     const ClueLock& clue = row_.clue;
     // Input stays off for the clue animation only when the close-up holds the clip that
     // gives it back; otherwise nothing would ever turn it on again.
-    if (clue.hotspot != 0 && d && d->num == clue.hotspot && MyVar.roap_taken &&
+    if (clue.hotspot != 0 && d && numOf(*d) == clue.hotspot && MyVar.roap_taken &&
         !MyVar.puzzlesolved1 && m && findDescendant(m->ch("dc"), std::string(clue.clip)))
         a.DisabledFunc();
     else
@@ -148,7 +155,8 @@ void Dor::endFun() {
     showArrows(true);
     backButton().visible = false;
     for (int k = 1; k <= pairs(); ++k) zoom(*this, k).gotoAndStop(1);
-    if (Clip* m = stage().resolve(mclip)) setChildIndex(*m, m->ind);
+    if (Clip* m = stage().resolve(mclip))
+        if (auto* z = m->as<ZoomClip>()) setChildIndex(*z, z->ind);
     MyVar.HitClip = false;
     ads(*this).EnabledFunc();
     MoveFun1();
@@ -187,7 +195,7 @@ void Dor::dFun22() {
     Clip& dc = m->ch("dc");
     const float a = row_.scaleOnly ? 0.0f : 0.1f, s = row_.scaleOnly ? 0.0f : 0.2f;
     stage().tween(dc, 0.3, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}}, [](Clip& c) {
-        if (Dor* d = controllerOf(c)) d->dFun33(c);
+        if (Dor* d = dorOf(c)) d->dFun33(c);
     });
 }
 

@@ -8,9 +8,26 @@ namespace game {
 
 struct ControllerRow;
 
+// A hotspot `d`k: its number is k.
+class Hotspot : public plat::Clip {
+  public:
+    static constexpr plat::ClipKind kKind{"hotspot"};
+    Hotspot() : Clip(kKind) {}
+    int32_t num = 0;
+};
+
+// A zoom clip `m`k: the stacking place it goes back to when its close-up closes.
+class ZoomClip : public plat::Clip {
+  public:
+    static constexpr plat::ClipKind kKind{"zoom"};
+    ZoomClip() : Clip(kKind) {}
+    int32_t ind = 0;
+};
+
 class Dor : public plat::Clip {
   public:
-    explicit Dor(const ControllerRow& row) : row_(row) {}
+    static constexpr plat::ClipKind kKind{"closeup controller"};
+    explicit Dor(const ControllerRow& row) : Clip(kKind), row_(row) {}
 
     plat::ClipRef mclip;  // zoom clip of the open or last opened close-up
     plat::ClipRef dclip;  // its hotspot
@@ -37,6 +54,10 @@ class Dor : public plat::Clip {
     const ControllerRow& row_;
     bool reopened_ = false;
 };
+
+// The close-up controller of a clip inside one of its close-ups (or of the controller
+// itself); nullptr outside any.
+Dor* dorOf(plat::Clip& c);
 
 // The scene container's frame 1: hides its back button and wires it to the controller.
 void sceneContainerFrame1(plat::Clip& scene);

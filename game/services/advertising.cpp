@@ -1,19 +1,20 @@
 // Advertising: the banner and full-screen operations and the break holder. The calls to
-// the advertising client arrive with the advertising work; until then these operations
-// have no effect on screen.
+// the advertising client arrive with the advertising work; until then the banner
+// operations say that they are not built yet.
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
+#include "game/shell/not_built.h"
 
 namespace game {
 
 using plat::Clip;
 
 void Ads::showSmartBanner() {
-    // Requests the banner from the advertising client (not connected yet).
+    notBuiltYet(*this, "showSmartBanner (request the banner advertisement)");
 }
 
 void Ads::destroyAd() {
-    // Removes the banner (not connected yet).
+    notBuiltYet(*this, "destroyAd (remove the banner advertisement)");
 }
 
 void adHolderFrame(Clip& nMc, int frame) {

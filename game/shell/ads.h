@@ -13,7 +13,8 @@ namespace game {
 
 class Ads : public plat::Clip {
   public:
-    explicit Ads(Services& s) : sv(s) {}
+    static constexpr plat::ClipKind kKind{"game controller"};
+    explicit Ads(Services& s) : Clip(kKind), sv(s) {}
 
     Services& sv;
 

@@ -1,8 +1,24 @@
 #pragma once
 // Frame scripts of the shell's own clips, wired to their definitions by the content tables.
+#include <cstdint>
+
 #include "engine/clip.h"
 
 namespace game {
+
+// An inventory item clip `md`N: its item number.
+class ItemClip : public plat::Clip {
+  public:
+    static constexpr plat::ClipKind kKind{"item"};
+    ItemClip() : Clip(kKind) {}
+    int32_t id = 0;
+};
+// The item number of an item clip (0 for any other clip).
+inline int32_t itemNumber(const plat::Clip& c) {
+    const auto* i = c.as<ItemClip>();
+    return i ? i->id : 0;
+}
+
 void splashFrame1(plat::Clip& c);
 void splashLastFrame(plat::Clip& c);
 void blackTweenFrame(plat::Clip& c, int frame);

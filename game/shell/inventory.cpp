@@ -5,6 +5,7 @@
 
 #include "game/content/items.h"
 #include "game/shell/ads.h"
+#include "game/shell/clips.h"
 
 namespace game {
 
@@ -25,7 +26,7 @@ Clip& Ads::slot(int32_t k) {
 void Ads::inventrys() {
     for (int n = 1; n <= total; ++n) {
         Clip& md = item(n);
-        md.id = n;
+        if (auto* it = md.as<ItemClip>()) it->id = n;
         md.buttonMode = true;
         md.onPress("pannalscontentclicks", [this](PointerEvent& e) { pannalscontentclicks(e); });
     }
@@ -59,7 +60,7 @@ void Ads::pannalscontentclicks(PointerEvent& e) {
     playSound("Button");
     anothermov = mref;
     m->alpha = 1;
-    const int32_t mid = m->id;
+    const int32_t mid = itemNumber(*m);
     if (m->currentFrame() == 2) {
         m->gotoAndStop(1);
         ch("ntxt").gotoAndStop("end");
@@ -101,7 +102,7 @@ void Ads::subtakeInv(int32_t itemNo) {
 }
 
 void Ads::EventremovFun(plat::ClipRef added) {
-    st().offTick("sparkles");
+    st().offTick(*this, "sparkles");
     ch("called1").x = 1000;
     Clip* md = st().resolve(added);
     if (!md) {
@@ -141,7 +142,7 @@ void Ads::coomonremo() {
     if (!m) return;  // nothing pressed since the panel was built
     m->gotoAndStop(1);
     ch("ntxt").gotoAndStop("end");
-    removeFromArray(m->id);
+    removeFromArray(itemNumber(*m));
     m->x = 1000;
     placeHeldItems();
     panMdFun();

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "game/shell/ads.h"
+#include "game/shell/clips.h"
 #include "game/state/record.h"
 #include "host/store.h"
 
@@ -153,7 +154,7 @@ void Ads::saveFun() {
     so.write("subSoundObj", Value{});
     so.write("score", score);
     so.write("anothermov", Value{});
-    so.write("ans", last ? last->id : int32_t{0});
+    so.write("ans", last ? itemNumber(*last) : int32_t{0});
     so.write("pFrame", pFrame);
     so.write("gesec", gesec);
     so.write("puzzlearry", puzzlearry);

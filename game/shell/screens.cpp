@@ -1,7 +1,10 @@
 // Start-up, menu, instructions, end screen and the black fade between them.
+#include <cstdio>
+
 #include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
 #include "game/shell/lifecycle_hooks.h"
+#include "game/shell/not_built.h"
 #include "game/state/record.h"
 #include "host/audio.h"
 #include "host/store.h"
@@ -16,7 +19,10 @@ Ads& ads(Clip& any) {
 }
 
 void Ads::createController() {
-    // The advertising, rating and video clients are set up here once they exist.
+    // Runs once per game controller, before it is on a stage.
+    std::fprintf(stderr,
+                 "escape: createController (set up the advertising, rating and video clients): "
+                 "not built yet\n");
 }
 
 void Ads::stretchToScreen() {

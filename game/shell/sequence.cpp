@@ -1,0 +1,142 @@
+#include "game/shell/sequence.h"
+
+#include <memory>
+
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+
+namespace {
+
+struct Run : std::enable_shared_from_this<Run> {
+    plat::Stage& stage;
+    plat::ClipRef owner;
+    std::vector<Sequence::Step> steps;
+    size_t next = 0;
+
+    Run(plat::Stage& s, plat::ClipRef o, std::vector<Sequence::Step> st)
+        : stage(s), owner(o), steps(std::move(st)) {}
+
+    // Runs steps until one has to wait; that one's end calls go() again.
+    void go() {
+        auto self = shared_from_this();
+        while (next < steps.size()) {
+            Clip* o = stage.resolve(owner);
+            if (!o) return;
+            Sequence::Step& s = steps[next++];
+            switch (s.kind) {
+                case Sequence::Step::InputOff:
+                    ads(*o).DisabledFunc();
+                    break;
+                case Sequence::Step::InputOn:
+                    ads(*o).EnabledFunc();
+                    break;
+                case Sequence::Step::Call:
+                    s.fn(*o);
+                    break;
+                case Sequence::Step::Wait:
+                    stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
+                    return;
+                case Sequence::Step::Tween:
+                    if (Clip* c = stage.resolve(s.clip))
+                        stage.tween(*c, s.ms / 1000.0, s.targets, {}, s.ease);
+                    // Timed by the owner, so a tweened clip that goes away does not stall the
+                    // chain.
+                    stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
+                    return;
+                case Sequence::Step::Frames:
+                    if (startFrames(*o, s)) return;
+                    break;
+            }
+        }
+    }
+
+    // True when the frames step waits for ticks.
+    bool startFrames(Clip& o, const Sequence::Step& s) {
+        Clip* c = stage.resolve(s.clip);
+        if (!c) return false;
+        c->gotoAndPlay(s.from);  // its script may stop it or discard it
+        // Still on its way: playing, between `from` and short of `to`.
+        auto onItsWay = [from = s.from, to = s.to](const Clip* k) {
+            return k && k->isPlaying() && k->currentFrame() >= from && k->currentFrame() < to;
+        };
+        auto finish = [](Clip* k) {
+            if (k && k->isPlaying()) k->stop();
+        };
+        if (!onItsWay(stage.resolve(s.clip))) {
+            finish(stage.resolve(s.clip));
+            return false;
+        }
+        static uint64_t count = 0;
+        const std::string key = "sequence " + std::to_string(++count);
+        auto self = shared_from_this();
+        stage.onTick(o, key, [self, key, clip = s.clip, onItsWay, finish](Clip& ownerClip) {
+            Clip* k = self->stage.resolve(clip);
+            if (onItsWay(k)) return;
+            finish(k);
+            ownerClip.stage().offTick(ownerClip, key);
+            self->go();
+        });
+        return true;
+    }
+};
+
+}  // namespace
+
+Sequence::Sequence(Clip& owner) : owner_(owner.ref()), stage_(owner.stage()) {}
+
+Sequence::Step& Sequence::add(Step::Kind k) {
+    steps_.emplace_back();
+    steps_.back().kind = k;
+    return steps_.back();
+}
+
+Sequence& Sequence::inputOff() {
+    add(Step::InputOff);
+    return *this;
+}
+
+Sequence& Sequence::inputOn() {
+    add(Step::InputOn);
+    return *this;
+}
+
+Sequence& Sequence::call(std::function<void(Clip&)> fn) {
+    add(Step::Call).fn = std::move(fn);
+    return *this;
+}
+
+Sequence& Sequence::wait(double ms) {
+    add(Step::Wait).ms = ms;
+    return *this;
+}
+
+Sequence& Sequence::tween(Clip& c, double seconds, std::vector<plat::TweenTarget> targets,
+                          plat::Ease ease) {
+    Step& s = add(Step::Tween);
+    s.ms = seconds * 1000.0;
+    s.clip = c.ref();
+    s.targets = std::move(targets);
+    s.ease = ease;
+    return *this;
+}
+
+Sequence& Sequence::frames(Clip& c, int from, int to) {
+    Step& s = add(Step::Frames);
+    s.clip = c.ref();
+    s.from = from;
+    s.to = to;
+    return *this;
+}
+
+void Sequence::start() {
+    if (steps_.empty()) return;
+    auto run = std::make_shared<Run>(stage_, owner_, std::move(steps_));
+    steps_.clear();
+    plat::Stage::Scope scope(stage_);
+    run->go();
+}
+
+}  // namespace game

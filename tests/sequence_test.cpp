@@ -1,0 +1,121 @@
+// The sequence helper: input off, animate, wait, call, input on, as one chain that dies with
+// the clip that owns it.
+#include "game/shell/sequence.h"
+
+#include "tests/game_fixture.h"
+
+using plat::Clip;
+using plat::Prop;
+
+namespace {
+
+struct SequenceFixture : GameFixture {
+    std::vector<std::string> log;
+    void SetUp() override {
+        GameFixture::SetUp();
+        newGame();
+    }
+    Clip& star() { return ads().addChild("Star", "owner"); }  // four frames, stops on 1
+};
+
+TEST_F(SequenceFixture, StepsRunInOrderOnTheClockUnderTheInputLock) {
+    Clip& marker = *clip("called1");
+    marker.x = 0;
+    game::Sequence(ads())
+        .inputOff()
+        .tween(marker, 0.3, {{Prop::X, 100}})
+        .wait(400)
+        .call([this](Clip& owner) { log.push_back("called on " + owner.name()); })
+        .inputOn()
+        .start();
+    EXPECT_TRUE(st().inputLocked) << "input goes off at once";
+    wait(299);
+    EXPECT_LT(marker.x, 100);
+    wait(1);
+    EXPECT_EQ(marker.x, 100);
+    wait(399);
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(st().inputLocked);
+    // A tap meanwhile is refused by the lock.
+    run("tap Right_btn");
+    wait(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"called on root"}));
+    EXPECT_FALSE(st().inputLocked) << "and comes back at the end";
+    wait(1000);
+    EXPECT_EQ(ads().currentLabel(), "main") << "the refused tap never moved the scene";
+}
+
+TEST_F(SequenceFixture, FramesPlayOneATickAndStopOnTheLast) {
+    Clip& s = star();
+    game::Sequence(s)
+        .frames(s, 2, 4)
+        .call([this](Clip& o) { log.push_back("at " + std::to_string(o.currentFrame())); })
+        .start();
+    EXPECT_EQ(s.currentFrame(), 2);
+    st().advanceTicks(1);
+    EXPECT_EQ(s.currentFrame(), 3);
+    EXPECT_TRUE(log.empty());
+    st().advanceTicks(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"at 4"}));
+    st().advanceTicks(5);
+    EXPECT_EQ(s.currentFrame(), 4) << "stopped where it was told";
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(SequenceFixture, TheChainDiesWithItsOwner) {
+    struct Case {
+        const char* what;
+        std::function<void(game::Sequence&, Clip& owner)> steps;
+        double removeAtMs;
+    } cases[] = {
+        {"during a wait", [](game::Sequence& q, Clip&) { q.wait(500); }, 200},
+        {"during a tween of another clip",
+         [this](game::Sequence& q, Clip&) {
+             q.tween(*clip("called1"), 0.5, {{Prop::Y, 50}});
+         },
+         200},
+        {"during its frames", [](game::Sequence& q, Clip& o) { q.frames(o, 1, 4); }, 40},
+        {"by its own call",
+         [](game::Sequence& q, Clip&) { q.call([](Clip& o) { o.parent()->removeChild(o); }); }, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        Clip& o = star();
+        plat::ClipRef ref = o.ref();
+        game::Sequence q(o);
+        q.inputOff();
+        c.steps(q, o);
+        q.call([this](Clip&) { log.push_back("ran"); }).inputOn();
+        q.start();
+        if (c.removeAtMs >= 0) {
+            wait(c.removeAtMs);
+            ads().removeChild(o);
+        }
+        EXPECT_EQ(st().resolve(ref), nullptr);
+        wait(2000);
+        EXPECT_TRUE(log.empty()) << "nothing after the owner went";
+        EXPECT_TRUE(st().inputLocked) << "not even the input coming back";
+        ads().EnabledFunc();
+    }
+}
+
+TEST_F(SequenceFixture, AStepWhoseClipIsGoneDoesNotStallTheChain) {
+    Clip& gone = star();
+    Clip& other = star();
+    game::Sequence(ads())
+        .inputOff()
+        .tween(gone, 0.3, {{Prop::X, 10}})
+        .frames(other, 2, 4)
+        .call([this](Clip&) { log.push_back("ran"); })
+        .inputOn()
+        .start();
+    ads().removeChild(gone);
+    wait(300);
+    ads().removeChild(other);
+    st().advanceTicks(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"ran"}));
+    EXPECT_FALSE(st().inputLocked);
+}
+
+}  // namespace
