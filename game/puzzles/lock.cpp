@@ -118,10 +118,7 @@ bool Lock::allTaken() const {
 
 Dor* Lock::controller() {
     // The lock lies in `dc`, which lies in the zoom clip, which lies in the controller.
-    Clip* dc = parent();
-    Clip* zoom = dc ? dc->parent() : nullptr;
-    Clip* dor = zoom ? zoom->parent() : nullptr;
-    return dor ? dor->as<Dor>() : nullptr;
+    return dorOf(*this);
 }
 
 void Lock::frame1() {

@@ -17,7 +17,8 @@ class Dor;
 
 class Lock : public plat::Clip {
   public:
-    explicit Lock(const LockRow& r) : row(r) {}
+    static constexpr plat::ClipKind kKind{"lock"};
+    explicit Lock(const LockRow& r) : Clip(kKind), row(r) {}
     const LockRow& row;
 
     // Dial lock.
