@@ -312,7 +312,7 @@ TEST_F(CloseupFixture, MainHotspot2KeepsInputOffWhileTheRopeClueIsPending) {
     };
     for (const Case& c : withoutClue) check(c);
     // The clue animation's clip, as the rope's pickup spot will hold it.
-    auto& dc = const_cast<plat::ClipDef&>(st().library().get("Dc_main_2"));
+    auto& dc = const_cast<plat::ClipDef&>(*st().library().find("Dc_main_2"));
     dc.placements.push_back({"tt", "Marker", 1, 1});
     for (const Case& c : withClue) check(c);
 }
