@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "backends/fake/test_audio.h"
@@ -11,13 +12,39 @@
 #include "backends/sdl/lifecycle.h"
 #include "backends/sdl/network.h"
 #include "backends/sdl/sdl_audio.h"
-#include "backends/sim/ad_clients.h"
+#include "backends/sim/sim_ads.h"
+#include "backends/sim/sim_layer.h"
+#include "backends/sim/sim_rating.h"
+#include "backends/sim/sim_settings.h"
+#include "backends/sim/sim_video.h"
+#include "game/library.h"
 
 namespace game {
 
 namespace {
 // The persistent store of the game is named "vestrake".
 constexpr const char* kStoreName = "vestrake";
+// The rating component keeps its launch count apart from the game's record.
+constexpr const char* kRatingStoreName = "rating";
+
+// Our advertising, video and rating clients, over whatever network and browser p has.
+void addSimulatedClients(Platform& p, std::unique_ptr<plat::KeyValueStore> ratingMemory,
+                         std::function<double()> nowSeconds) {
+    auto layer = std::make_unique<plat::SimLayer>(kStageWidth, kStageHeight);
+    plat::NetworkInfo* net = p.network.get();
+    auto online = [net] {
+        if (!net) return true;
+        auto list = net->interfaces();
+        return !list || plat::anyConnection(*list);
+    };
+    p.adClient = std::make_unique<plat::SimAdClient>(*layer, p.browser.get(),
+                                                     plat::sim_settings::kAdLandingUrl, online);
+    p.videoAds = std::make_unique<plat::SimVideoAdClient>(*layer, online);
+    p.rating = std::make_unique<plat::SimRating>(
+        *layer, p.browser.get(), plat::sim_settings::kStorePagePrefix, std::move(ratingMemory),
+        online, std::move(nowSeconds));
+    p.overlay = std::move(layer);
+}
 }  // namespace
 
 std::filesystem::path defaultStoreDir() {
@@ -36,11 +63,11 @@ Platform desktopPlatform(const std::filesystem::path& storeDir) {
     p.store = plat::FileStore::open(storeDir, kStoreName);
     p.lifecycle = std::make_unique<plat::DesktopLifecycle>();
     p.network = std::make_unique<plat::DesktopNetwork>();
-    auto browser = std::make_unique<plat::DesktopBrowser>();
-    p.rating = std::make_unique<plat::DesktopRating>(*browser, "");
-    p.browser = std::move(browser);
-    p.adClient = std::make_unique<plat::DesktopAdClient>();
-    p.videoAds = std::make_unique<plat::DesktopVideoAdClient>();
+    p.browser = std::make_unique<plat::DesktopBrowser>();
+    addSimulatedClients(p, plat::FileStore::open(storeDir, kRatingStoreName), [] {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    });
     return p;
 }
 
@@ -51,9 +78,8 @@ Platform headlessPlatform(const std::filesystem::path& storeDir) {
     p.lifecycle = std::make_unique<plat::TestLifecycle>();
     p.network = std::make_unique<plat::TestNetwork>();
     p.browser = std::make_unique<plat::TestBrowser>();
-    p.adClient = std::make_unique<plat::TestAdClient>();
-    p.videoAds = std::make_unique<plat::TestVideoAdClient>();
-    p.rating = std::make_unique<plat::TestRating>();
+    // Calendar time stands still headless, so runs replay the same way.
+    addSimulatedClients(p, plat::FileStore::open(storeDir, kRatingStoreName), [] { return 0.0; });
     return p;
 }
 

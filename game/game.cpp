@@ -6,6 +6,7 @@
 #include "host/browser.h"
 #include "host/lifecycle.h"
 #include "host/network.h"
+#include "host/overlay.h"
 #include "host/store.h"
 
 namespace game {
@@ -32,7 +33,9 @@ Game::Game(Platform p) : platform_(std::move(p)), services_(platform_.view()) {
     MyVar = MyVarT{};
     MyVar.so = services_.store;
     buildLibrary(lib_, services_);
+    if (platform_.overlay) platform_.overlay->defineClips(lib_);
     stage_ = std::make_unique<plat::Stage>(lib_, "Ads", kStageWidth, kStageHeight);
+    if (platform_.overlay) platform_.overlay->attach(*stage_);
 }
 
 Game::~Game() {

@@ -11,6 +11,8 @@ namespace game {
 
 // The services a game runs on, owned together.
 struct Platform {
+    // What the simulated clients draw on; first, so it outlives them.
+    std::unique_ptr<plat::StageOverlay> overlay;
     std::unique_ptr<plat::Audio> audio;
     std::unique_ptr<plat::KeyValueStore> store;
     std::unique_ptr<plat::LifecycleHub> lifecycle;

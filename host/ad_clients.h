@@ -1,81 +1,127 @@
 #pragma once
-// Advertising, rewarded video and store rating, as the game sees them. Each client delivers
-// its events to one listener; setting a new listener replaces the old one.
+// Advertising, video advertising and store rating, as the game sees them. Each client has
+// one subscriber for its events (subscribing again replaces it). A client never delivers an
+// event inside the call that caused it: the answer always comes later, from the platform's
+// side, so a handler may call the client again without recursing.
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace plat {
 
-class Browser;
+// ---- banners and full-screen advertisements ----
 
-struct AdListener {
-    std::function<void()> onReceived;
-    std::function<void(const std::string& reason)> onFailed;
-    std::function<void()> onDismissed;
-    std::function<void()> onLeftApplication;
-    std::function<void()> onPresent;
+enum class BannerKind { Smart, Standard };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+
+struct AdEvent {
+    enum Kind { FailedToReceive, Received, Presented, Dismissed, LeftApplication };
+    Kind kind = Received;
+    std::string reason;       // FailedToReceive: why
+    bool fullScreen = false;  // FailedToReceive and Received: a full-screen advertisement
 };
 
 class AdClient {
   public:
+    using Listener = std::function<void(const AdEvent&)>;
     virtual ~AdClient() = default;
+
     virtual bool isAvailable() const = 0;
     virtual void setup(const std::string& bannerUnitId) = 0;
-    virtual void showBanner(const std::string& position) = 0;  // e.g. "bottom"
-    virtual void hideBanner() = 0;
-    virtual void destroyBanner() = 0;
-    virtual void loadInterstitial(const std::string& unitId) = 0;
-    virtual void showInterstitial() = 0;
+    // One banner at a time: showing replaces the one on screen.
+    virtual void showBanner(BannerKind kind, HAlign h, VAlign v) = 0;
+    virtual void removeBanner() = 0;
+    // False when refused (a load already under way, or an advertisement on screen).
+    // showWhenLoaded false keeps the loaded advertisement pending.
+    virtual bool loadInterstitial(const std::string& unitId, bool showWhenLoaded) = 0;
+    virtual bool interstitialReady() const = 0;
+    virtual void showPendingInterstitial() = 0;
 
-    void setListener(AdListener l) { listener_ = std::move(l); }
+    void subscribe(Listener l) { listener_ = std::move(l); }
 
   protected:
-    // Each calls a copy of the handler, so a handler may replace the listener.
-    void emitReceived();
-    void emitFailed(const std::string& reason);
-    void emitDismissed();
-    void emitLeftApplication();
-    void emitPresent();
+    // Calls a copy, so the handler may subscribe anew.
+    void emit(const AdEvent& e) const {
+        if (Listener l = listener_) l(e);
+    }
 
   private:
-    AdListener listener_;
+    Listener listener_;
 };
 
-struct VideoAdListener {
-    std::function<void(const std::string& zone)> onStarted;
-    std::function<void(const std::string& zone, bool shown)> onFinished;
-    std::function<void(bool available, const std::string& zone)> onAvailabilityChange;
+// ---- video advertisements ----
+
+struct VideoAd {
+    std::string id;
+    std::string zoneId;
+    bool operator==(const VideoAd&) const = default;
+};
+
+struct VideoEvent {
+    // Opened, Completed and ShowFailed are the "other" kinds the hint offer ignores.
+    enum Kind { RequestFilled, RequestNotFilled, Opened, Completed, Closed, ShowFailed };
+    Kind kind = RequestFilled;
+    std::optional<VideoAd> ad;        // the advertisement concerned, if any
+    std::optional<std::string> zone;  // the id of the zone concerned, if any
 };
 
 class VideoAdClient {
   public:
+    using Listener = std::function<void(const VideoEvent&)>;
     virtual ~VideoAdClient() = default;
-    virtual bool isAvailable() const = 0;
-    virtual void setup(const std::string& appId, const std::vector<std::string>& zoneIds) = 0;
-    virtual void play(const std::string& zoneId) = 0;
 
-    void setListener(VideoAdListener l) { listener_ = std::move(l); }
+    virtual bool isAvailable() const = 0;
+    virtual void setup(const std::string& appId, const std::string& zoneId) = 0;
+    // Answered later by RequestFilled or RequestNotFilled for the zone.
+    virtual void requestAd(const std::string& zoneId) = 0;
+    virtual void showAd(const VideoAd& ad) = 0;
+
+    void subscribe(Listener l) { listener_ = std::move(l); }
 
   protected:
-    void emitStarted(const std::string& zone);
-    void emitFinished(const std::string& zone, bool shown);
-    void emitAvailabilityChange(bool available, const std::string& zone);
+    void emit(const VideoEvent& e) const {
+        if (Listener l = listener_) l(e);
+    }
 
   private:
-    VideoAdListener listener_;
+    Listener listener_;
 };
+
+// ---- store rating ----
+
+struct RatingSetup {
+    std::string appId;
+    std::string title, message, rateLabel, laterLabel, neverLabel;
+    // The component's three prompt conditions, in its order; see the component for their
+    // meaning.
+    std::array<int, 3> conditions{0, 0, 0};
+};
+
+enum class RatingEvent { RateChosen, LaterChosen, NeverChosen, NotShownNoNetwork, PromptShown };
 
 class RatingComponent {
   public:
+    using Listener = std::function<void(RatingEvent)>;
     virtual ~RatingComponent() = default;
+
     virtual bool isAvailable() const = 0;
-    virtual void setup(const std::string& appId) = 0;
-    // Asks the player for a rating if the component's own rules say it is time; true if asked.
-    virtual bool showPromptIfDue() = 0;
-    // True when the page was opened.
-    virtual bool openRatingPage() = 0;
+    virtual void create(const RatingSetup& s) = 0;
+    // The application was started or brought up; the component may prompt by its rule.
+    virtual void launchNotice() = 0;
+    // Opens the store's rating page at once, whatever the conditions say.
+    virtual void showRatingsPageNow() = 0;
+
+    void subscribe(Listener l) { listener_ = std::move(l); }
+
+  protected:
+    void emit(RatingEvent e) const {
+        if (Listener l = listener_) l(e);
+    }
+
+  private:
+    Listener listener_;
 };
 
 }  // namespace plat

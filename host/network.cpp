@@ -23,4 +23,8 @@ bool interfacesDiffer(std::vector<NetInterface> before, std::vector<NetInterface
     return mergeInterfaces(std::move(before)) != mergeInterfaces(std::move(after));
 }
 
+bool anyConnection(const std::vector<NetInterface>& list) {
+    return std::any_of(list.begin(), list.end(), carriesTraffic);
+}
+
 }  // namespace plat

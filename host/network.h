@@ -1,6 +1,7 @@
 #pragma once
 // Which network interfaces exist and whether they are up, with a notice when that changes.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,17 @@ struct NetInterface {
 std::vector<NetInterface> mergeInterfaces(std::vector<NetInterface> raw);
 // Order of the lists does not matter.
 bool interfacesDiffer(std::vector<NetInterface> before, std::vector<NetInterface> after);
+// An interface that can carry the game's traffic: up and running, and not the loopback.
+inline bool carriesTraffic(const NetInterface& n) {
+    return n.active && !n.loopback;
+}
+bool anyConnection(const std::vector<NetInterface>& list);
 
 class NetworkInfo {
   public:
     virtual ~NetworkInfo() = default;
-    virtual std::vector<NetInterface> interfaces() = 0;
+    // nullopt: this platform gives no list at all.
+    virtual std::optional<std::vector<NetInterface>> interfaces() = 0;
     // Same key rules as the life-cycle notices.
     bool subscribeChange(const std::string& key, std::function<void()> fn) {
         return change_.add(key, std::move(fn));

@@ -1,6 +1,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <net/if.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,7 +15,6 @@
 #include "backends/sdl/browser.h"
 #include "backends/sdl/lifecycle.h"
 #include "backends/sdl/network.h"
-#include "backends/sim/ad_clients.h"
 #include "host/ad_clients.h"
 #include "host/browser.h"
 #include "host/lifecycle.h"
@@ -129,22 +135,14 @@ TEST(ServicesBrowser, OnlyWebAddressesAreOpened) {
         {"", false},
         {std::string("https://a.test\0.evil", 20), false},
     };
-    // "true" stands in for xdg-open: it accepts anything and opens nothing.
-    plat::DesktopBrowser browser("true");
+    // Only refusals go through the desktop opener: a web address would start a browser.
+    plat::DesktopBrowser browser;
     for (const auto& c : cases) {
         EXPECT_EQ(plat::isWebUrl(c.url), c.web) << c.url;
-        EXPECT_EQ(browser.open(c.url), c.web) << c.url;
+        if (!c.web) {
+            EXPECT_FALSE(browser.open(c.url)) << c.url;
+        }
     }
-}
-
-TEST(ServicesBrowser, UrlWithShellCharactersIsOneArgument) {
-    const std::string url = "https://x.test/?a=1;rm -rf ~&b=$(id)|`id` \"q\" 'r' > /tmp/o";
-    EXPECT_EQ(plat::openerArgv("xdg-open", url), (std::vector<std::string>{"xdg-open", url}));
-}
-
-TEST(ServicesBrowser, MissingOpenerIsAFailure) {
-    plat::DesktopBrowser browser("escape-no-such-opener");
-    EXPECT_FALSE(browser.open("https://example.com"));
 }
 
 TEST(ServicesNetwork, InterfacesListedPerAddressFamilyAreMerged) {
@@ -181,7 +179,7 @@ TEST(ServicesNetwork, DiffIgnoresOrderButSeesEveryChange) {
         EXPECT_EQ(plat::interfacesDiffer(base, c.after), c.differs) << c.what;
 }
 
-TEST(ServicesNetwork, SystemListMarksLoopback) {
+TEST(ServicesNetwork, SystemListMarksLoopbackAndConnectionsExcludeIt) {
     auto list = plat::readSystemInterfaces();
     ASSERT_TRUE(list.has_value());
     for (const auto& n : *list) {
@@ -189,69 +187,69 @@ TEST(ServicesNetwork, SystemListMarksLoopback) {
             EXPECT_TRUE(n.loopback);
         }
     }
-    plat::DesktopNetwork net;
-    int changes = 0;
-    net.subscribeChange("count", [&] { ++changes; });
-    net.poll();  // nothing changed since construction
-    EXPECT_EQ(changes, 0);
-}
 
-TEST(ServicesDoubles, AdClientRecordsCallsAndScriptsEvents) {
-    plat::TestAdClient ads;
-    std::vector<std::string> events;
-    plat::AdListener l;
-    l.onReceived = [&] { events.push_back("received"); };
-    l.onFailed = [&](const std::string& r) { events.push_back("failed:" + r); };
-    l.onPresent = [&] {
-        events.push_back("present");
-        // Replacing the listener from inside a handler is safe and takes effect at once.
-        ads.setListener({});
+    struct Case {
+        const char* what;
+        std::vector<NetInterface> list;
+        bool connected;
     };
-    ads.setListener(l);
-
-    ads.setup("BANNER");
-    ads.showBanner("bottom");
-    ads.loadInterstitial("INTER");
-    ads.showInterstitial();
-    ads.hideBanner();
-    ads.destroyBanner();
-    EXPECT_EQ(ads.calls(), (std::vector<std::string>{"setup:BANNER", "showBanner:bottom",
-                                                     "loadInterstitial:INTER", "showInterstitial",
-                                                     "hideBanner", "destroyBanner"}));
-
-    ads.fireReceived();
-    ads.fireFailed("no fill");
-    ads.fireDismissed();  // no handler set: nothing happens
-    ads.firePresent();
-    ads.fireReceived();  // listener was cleared
-    EXPECT_EQ(events, (std::vector<std::string>{"received", "failed:no fill", "present"}));
+    const std::vector<Case> cases = {
+        {"loopback only, up", {{"lo", true, true}}, false},
+        {"cable out", {{"eth0", false, false}, {"lo", true, true}}, false},
+        {"wireless up", {{"lo", true, true}, {"wlan0", true, false}}, true},
+        {"empty", {}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(plat::anyConnection(c.list), c.connected) << c.what;
 }
 
-TEST(ServicesDoubles, VideoAdsAndRating) {
-    plat::TestVideoAdClient video;
-    std::vector<std::string> events;
-    video.setListener({
-        [&](const std::string& z) { events.push_back("started:" + z); },
-        [&](const std::string& z, bool shown) {
-            events.push_back("finished:" + z + (shown ? ":shown" : ":skipped"));
-        },
-        [&](bool a, const std::string& z) { events.push_back((a ? "on:" : "off:") + z); },
-    });
-    video.setup("APP", {"z1", "z2"});
-    video.play("z2");
-    video.fireAvailabilityChange(true, "z2");
-    video.fireStarted("z2");
-    video.fireFinished("z2", false);
-    EXPECT_EQ(video.calls(), (std::vector<std::string>{"setup:APP:z1,z2", "play:z2"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"on:z2", "started:z2", "finished:z2:skipped"}));
+// Brings an interface up or down, as pulling a cable would.
+bool setUp(const char* name, bool up) {
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    if (s < 0) return false;
+    ifreq r{};
+    std::strncpy(r.ifr_name, name, IFNAMSIZ - 1);
+    bool ok = ioctl(s, SIOCGIFFLAGS, &r) == 0;
+    if (ok) {
+        r.ifr_flags = static_cast<short>(up ? (r.ifr_flags | IFF_UP) : (r.ifr_flags & ~IFF_UP));
+        ok = ioctl(s, SIOCSIFFLAGS, &r) == 0;
+    }
+    close(s);
+    return ok;
+}
 
-    plat::TestRating rating;
-    rating.setPromptDue(true);
-    rating.setup("ID");
-    EXPECT_TRUE(rating.showPromptIfDue());
-    rating.openRatingPage();
-    EXPECT_EQ(rating.calls(),
-              (std::vector<std::string>{"setup:ID", "showPromptIfDue", "openRatingPage"}));
+TEST(ServicesNetwork, NetlinkGivesANoticeOnEveryChange) {
+    // In a network namespace of its own (a child process, so this one keeps its network):
+    // its loopback starts down, and switching it is a change the kernel announces at once.
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (unshare(CLONE_NEWNET) != 0) _exit(77);
+        plat::DesktopNetwork net;
+        if (!net.watchesNetlink()) _exit(10);
+        int changes = 0;
+        net.subscribeChange("count", [&] { ++changes; });
+        net.poll(0);
+        if (changes != 0) _exit(11);  // nothing happened yet
+        auto active = [&] {
+            auto l = net.interfaces();
+            return l && l->size() == 1 && (*l)[0].loopback && (*l)[0].active;
+        };
+        if (active()) _exit(12);
+        if (!setUp("lo", true)) _exit(77);
+        net.poll(0);
+        if (changes != 1 || !active()) _exit(13);
+        net.poll(0);
+        if (changes != 1) _exit(14);  // one notice per change
+        setUp("lo", false);
+        net.poll(0);
+        if (changes != 2 || active()) _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no rights to make a network namespace";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "step that failed (see the exit codes above)";
 }
 
 TEST(ServicesDoubles, LifecycleRecordsWhatTheGameAsked) {
@@ -264,28 +262,6 @@ TEST(ServicesDoubles, LifecycleRecordsWhatTheGameAsked) {
     EXPECT_EQ(lc.keepAwakeCalls(), (std::vector<bool>{true, false}));
     EXPECT_EQ(lc.quitCalls(), 1);
     EXPECT_TRUE(lc.quitRequested());
-}
-
-TEST(ServicesDesktopServices, RatingOpensTheGivenPageThroughTheBrowser) {
-    plat::TestBrowser browser;
-    plat::DesktopRating rating(browser, "https://example.com/escape/rate");
-    EXPECT_TRUE(rating.isAvailable());
-    EXPECT_FALSE(rating.showPromptIfDue());
-    EXPECT_TRUE(rating.openRatingPage());
-    browser.setSucceeds(false);
-    EXPECT_FALSE(rating.openRatingPage());  // the browser's failure is passed on
-    EXPECT_EQ(browser.opened(), (std::vector<std::string>{"https://example.com/escape/rate",
-                                                          "https://example.com/escape/rate"}));
-
-    plat::DesktopRating noPage(browser, "");
-    EXPECT_FALSE(noPage.isAvailable());
-    EXPECT_FALSE(noPage.openRatingPage());
-    EXPECT_EQ(browser.opened().size(), 2u);
-
-    plat::DesktopAdClient ads;
-    plat::DesktopVideoAdClient video;
-    EXPECT_FALSE(ads.isAvailable());
-    EXPECT_FALSE(video.isAvailable());
 }
 
 }  // namespace

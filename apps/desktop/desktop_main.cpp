@@ -27,8 +27,9 @@ int main(int, char**) {
     auto& net = static_cast<plat::DesktopNetwork&>(*g.platform().network);
     life.videoStarted();
     g.start();
-    // The window opens in front, as an app does at launch.
+    // The window opens in front, as an app does at launch, and the launch is an invoke.
     life.emitActivate();
+    life.emitInvoke("");
 
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
@@ -36,24 +37,22 @@ int main(int, char**) {
         return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
     };
     apps::HostLoop loop(g.stage(), life);
-    int64_t nextNetPoll = 2'000'000;
+    // The network is looked at on every wake; the loop wakes at least once a second, so a
+    // change is noticed within a second.
+    constexpr int kMaxWaitMs = 1000;
     while (!loop.quitRequested()) {
         int64_t now = realUs();
         bool frame = loop.advance(now);
-        if (now >= nextNetPoll) {
-            net.poll();
-            nextNetPoll = now + 2'000'000;
-        }
+        net.poll(now);
         if (frame) {
             window->beginFrame();
             loop.draw(window->canvas());
             window->present();
         }
-        // Sleep until the stage next needs time, an event arrives, or the next network poll.
-        int64_t due = std::min(loop.nextDueUs(), nextNetPoll);
-        int64_t waitUs = due - realUs();
+        // Sleep until the stage next needs time, an event arrives, or a second passed.
+        int64_t waitUs = loop.nextDueUs() - realUs();
         int timeout =
-            waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, 2000));
+            waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, kMaxWaitMs));
         for (const auto& ev : window->wait(timeout))
             if (auto he = apps::hostEvent(ev)) loop.event(*he);
     }

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "apps/platforms.h"
+#include "backends/fake/test_services.h"
 #include "backends/sdl/sdl_canvas.h"
+#include "backends/sim/sim_ads.h"
+#include "backends/sim/sim_rating.h"
+#include "backends/sim/sim_video.h"
 #include "engine/stage.h"
 #include "game/content/items.h"
 #include "game/game.h"
@@ -112,6 +116,36 @@ bool readProp(const plat::Clip& c, const std::string& p, Value& out) {
         out = Value(c.buttonMode);
     else
         return false;
+    return true;
+}
+
+// What the simulated clients and the browser show: Sim.FIELD.
+bool readSim(game::Platform& p, const std::string& f, Value& out) {
+    auto* ads = dynamic_cast<plat::SimAdClient*>(p.adClient.get());
+    auto* video = dynamic_cast<plat::SimVideoAdClient*>(p.videoAds.get());
+    auto* rating = dynamic_cast<plat::SimRating*>(p.rating.get());
+    auto* browser = dynamic_cast<plat::TestBrowser*>(p.browser.get());
+    if (f == "opened" && browser) {
+        plat::List l;
+        for (const auto& u : browser->opened()) l.emplace_back(u);
+        out = Value(std::move(l));
+    } else if (f == "banner" && ads) {
+        out = Value(ads->bannerShowing());
+    } else if (f == "interstitial" && ads) {
+        out = Value(ads->interstitialOnScreen());
+    } else if (f == "interstitialReady" && ads) {
+        out = Value(ads->interstitialReady());
+    } else if (f == "heldBanners" && ads) {
+        out = Value(static_cast<int32_t>(ads->heldBannerAnswers()));
+    } else if (f == "video" && video) {
+        out = Value(video->videoOnScreen());
+    } else if (f == "rating" && rating) {
+        out = Value(rating->promptOnScreen());
+    } else if (f == "launches" && rating) {
+        out = Value(int32_t{rating->launches()});
+    } else {
+        return false;
+    }
     return true;
 }
 
@@ -224,6 +258,8 @@ Result Driver::line(const std::string& raw, int lineNo) {
             ok = game::readMyVar(field, v);
         else if (head == "Ads")
             ok = readAds(game_->ads(), field, v);
+        else if (head == "Sim")
+            ok = readSim(game_->platform(), field, v);
         else if (plat::Clip* c = clipAt(head))
             ok = readProp(*c, field, v);
         else
@@ -287,6 +323,65 @@ Result Driver::line(const std::string& raw, int lineNo) {
         if (!need(1)) return bad("usage: key NAME");
         game_->platform().lifecycle->emitKey(w[1]);
         return {};
+    }
+    if (cmd == "invoke") {
+        if (!need(0)) return bad("takes no arguments");
+        game_->platform().lifecycle->emitInvoke("");
+        return {};
+    }
+    if (cmd == "network") {
+        auto* net = dynamic_cast<plat::TestNetwork*>(game_->platform().network.get());
+        if (!net) return bad("the network is not scripted here");
+        if (!need(1) || (w[1] != "on" && w[1] != "off" && w[1] != "none"))
+            return bad("usage: network on|off|none");
+        if (w[1] == "none") {
+            net->setInterfaces(std::nullopt);
+            net->fireChange();
+        } else {
+            net->setOnline(w[1] == "on");
+        }
+        return {};
+    }
+    if (cmd == "banner" || cmd == "interstitial" || cmd == "video") {
+        game::Platform& p = game_->platform();
+        auto* ads = dynamic_cast<plat::SimAdClient*>(p.adClient.get());
+        auto* video = dynamic_cast<plat::SimVideoAdClient*>(p.videoAds.get());
+        if (cmd == "video" ? !video : !ads) return bad("no simulated client for '" + cmd + "'");
+        const std::string arg = w.size() > 1 ? w[1] : "";
+        const std::string val = w.size() > 2 ? w[2] : "";
+        if (arg == "next" && w.size() == 3) {
+            const bool good = cmd == "video" ? val == "fill" : val == "succeed";
+            const bool failing = cmd == "video" ? val == "nofill" : val == "fail";
+            if (!good && !failing)
+                return bad(cmd == "video" ? "usage: video next fill|nofill"
+                                          : "usage: " + cmd + " next succeed|fail");
+            if (cmd == "banner")
+                ads->nextBanner(good);
+            else if (cmd == "interstitial")
+                ads->nextInterstitial(good);
+            else
+                video->nextRequest(good);
+            return {};
+        }
+        if (cmd == "banner" && arg == "hold" && w.size() == 3 && (val == "on" || val == "off")) {
+            ads->holdBannerAnswers(val == "on");
+            return {};
+        }
+        if (cmd == "banner" && arg == "release" && w.size() == 2) {
+            plat::Stage::Scope scope(st);
+            if (!ads->releaseBannerAnswer()) return bad("no banner answer is held");
+            return {};
+        }
+        if (cmd != "banner" && arg == "close" && w.size() == 2) {
+            plat::Stage::Scope scope(st);
+            if (cmd == "video" ? !video->closeVideo() : !ads->closeInterstitial())
+                return bad("nothing of '" + cmd + "' is on screen");
+            return {};
+        }
+        return bad(
+            "usage: banner next succeed|fail, banner hold on|off, banner release, "
+            "interstitial next succeed|fail, interstitial close, video next fill|nofill, "
+            "video close");
     }
     if (cmd == "goto") {
         if (!need(1)) return bad("usage: goto LABEL");

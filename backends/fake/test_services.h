@@ -1,6 +1,7 @@
 #pragma once
 // Scripted stand-ins for the platform services in game tests: they record what the game asked
 // for, in order, and let the test play the host's side by firing events.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,15 +28,21 @@ class TestLifecycle : public LifecycleHub {
     int quitCalls_ = 0;
 };
 
+// Starts connected: a wireless interface up and the loopback.
 class TestNetwork : public NetworkInfo {
   public:
-    std::vector<NetInterface> interfaces() override { return interfaces_; }
-    // Changes the answer only; fireChange() tells the subscribers.
-    void setInterfaces(std::vector<NetInterface> list) { interfaces_ = std::move(list); }
+    std::optional<std::vector<NetInterface>> interfaces() override { return interfaces_; }
+    // Changes the answer only; fireChange() tells the subscribers. nullopt: no list at all.
+    void setInterfaces(std::optional<std::vector<NetInterface>> list) {
+        interfaces_ = std::move(list);
+    }
+    // The wireless interface up or down (the loopback stays), with a change notice.
+    void setOnline(bool on);
     void fireChange() { notifyChange(); }
 
   private:
-    std::vector<NetInterface> interfaces_;
+    std::optional<std::vector<NetInterface>> interfaces_ =
+        std::vector<NetInterface>{{"lo", true, true}, {"wlan0", true, false}};
 };
 
 class TestBrowser : public Browser {
@@ -50,68 +57,69 @@ class TestBrowser : public Browser {
     std::vector<std::string> opened_;
 };
 
-// Calls are recorded as "name" or "name:argument", e.g. "setup:ID", "showBanner:bottom".
+// Calls are recorded in order as "name" or "name:arguments", e.g. "setup:ID",
+// "showBanner:smart", "loadInterstitial:UNIT:show". Events fire only when the test says.
 class TestAdClient : public AdClient {
   public:
     bool isAvailable() const override { return available_; }
     void setAvailable(bool a) { available_ = a; }
     void setup(const std::string& bannerUnitId) override;
-    void showBanner(const std::string& position) override;
-    void hideBanner() override;
-    void destroyBanner() override;
-    void loadInterstitial(const std::string& unitId) override;
-    void showInterstitial() override;
+    void showBanner(BannerKind kind, HAlign h, VAlign v) override;
+    void removeBanner() override;
+    bool loadInterstitial(const std::string& unitId, bool showWhenLoaded) override;
+    bool interstitialReady() const override { return ready_; }
+    void showPendingInterstitial() override;
 
-    void fireReceived() { emitReceived(); }
-    void fireFailed(const std::string& reason) { emitFailed(reason); }
-    void fireDismissed() { emitDismissed(); }
-    void fireLeftApplication() { emitLeftApplication(); }
-    void firePresent() { emitPresent(); }
+    void setRefuseLoads(bool r) { refuse_ = r; }
+    void setReady(bool r) { ready_ = r; }
+    // Runs inside the next loadInterstitial call, as a client that answers at once would.
+    void setDuringLoad(std::function<void()> fn) { duringLoad_ = std::move(fn); }
+    void fire(const AdEvent& e) { emit(e); }
+    void fireFailed(bool fullScreen) { emit({AdEvent::FailedToReceive, "No fill", fullScreen}); }
 
     const std::vector<std::string>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
 
   private:
-    bool available_ = true;
+    bool available_ = true, refuse_ = false, ready_ = false;
+    std::function<void()> duringLoad_;
     std::vector<std::string> calls_;
 };
 
-// "setup:APP:zone1,zone2", "play:ZONE".
+// "setup:APP:ZONE", "requestAd:ZONE", "showAd:ID".
 class TestVideoAdClient : public VideoAdClient {
   public:
     bool isAvailable() const override { return available_; }
     void setAvailable(bool a) { available_ = a; }
-    void setup(const std::string& appId, const std::vector<std::string>& zoneIds) override;
-    void play(const std::string& zoneId) override;
+    void setup(const std::string& appId, const std::string& zoneId) override;
+    void requestAd(const std::string& zoneId) override;
+    void showAd(const VideoAd& ad) override;
 
-    void fireStarted(const std::string& zone) { emitStarted(zone); }
-    void fireFinished(const std::string& zone, bool shown) { emitFinished(zone, shown); }
-    void fireAvailabilityChange(bool available, const std::string& zone) {
-        emitAvailabilityChange(available, zone);
-    }
+    void fire(const VideoEvent& e) { emit(e); }
 
     const std::vector<std::string>& calls() const { return calls_; }
+    void clearCalls() { calls_.clear(); }
 
   private:
     bool available_ = true;
     std::vector<std::string> calls_;
 };
 
-// "setup:ID", "showPromptIfDue", "openRatingPage".
+// "create:ID:title|message|rate|later|never:0,3,0", "launchNotice", "showRatingsPageNow".
 class TestRating : public RatingComponent {
   public:
     bool isAvailable() const override { return available_; }
     void setAvailable(bool a) { available_ = a; }
-    void setup(const std::string& appId) override;
-    // Answers what setPromptDue said.
-    bool showPromptIfDue() override;
-    void setPromptDue(bool due) { promptDue_ = due; }
-    bool openRatingPage() override;
+    void create(const RatingSetup& s) override;
+    void launchNotice() override;
+    void showRatingsPageNow() override;
+
+    void fire(RatingEvent e) { emit(e); }
 
     const std::vector<std::string>& calls() const { return calls_; }
 
   private:
     bool available_ = true;
-    bool promptDue_ = false;
     std::vector<std::string> calls_;
 };
 

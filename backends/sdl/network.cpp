@@ -1,9 +1,12 @@
 #include "backends/sdl/network.h"
 
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -29,14 +32,77 @@ std::optional<std::vector<NetInterface>> readSystemInterfaces() {
 
 DesktopNetwork::DesktopNetwork() {
     if (auto now = readSystemInterfaces()) last_ = std::move(*now);
+    sock_ = socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (sock_ < 0) {
+        std::fprintf(stderr, "network: no netlink socket (%s); checking every two seconds\n",
+                     std::strerror(errno));
+        return;
+    }
+    sockaddr_nl addr{};
+    addr.nl_family = AF_NETLINK;
+    addr.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+    if (bind(sock_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        std::fprintf(stderr, "network: cannot watch netlink (%s); checking every two seconds\n",
+                     std::strerror(errno));
+        close(sock_);
+        sock_ = -1;
+    }
 }
 
-std::vector<NetInterface> DesktopNetwork::interfaces() {
-    if (auto now = readSystemInterfaces()) return *now;
+DesktopNetwork::~DesktopNetwork() {
+    if (sock_ >= 0) close(sock_);
+}
+
+std::optional<std::vector<NetInterface>> DesktopNetwork::interfaces() {
+    if (auto now = readSystemInterfaces()) last_ = *now;
     return last_;
 }
 
-void DesktopNetwork::poll() {
+bool DesktopNetwork::drainNetlink() {
+    bool any = false;
+    alignas(nlmsghdr) char buf[8192];
+    for (;;) {
+        sockaddr_nl from{};
+        socklen_t fromLen = sizeof from;
+        ssize_t n =
+            recvfrom(sock_, buf, sizeof buf, 0, reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n > 0) {
+            // Only the kernel's own messages count (port 0); another process could wake us
+            // for nothing.
+            if (from.nl_pid != 0) continue;
+            for (auto* h = reinterpret_cast<nlmsghdr*>(buf); NLMSG_OK(h, static_cast<unsigned>(n));
+                 h = NLMSG_NEXT(h, n)) {
+                switch (h->nlmsg_type) {
+                    case RTM_NEWLINK:
+                    case RTM_DELLINK:
+                    case RTM_NEWADDR:
+                    case RTM_DELADDR:
+                        any = true;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == ENOBUFS) {  // the kernel dropped messages: something changed
+            any = true;
+            continue;
+        }
+        return any;  // EAGAIN: drained (or an error that the next poll meets again)
+    }
+}
+
+void DesktopNetwork::poll(int64_t nowUs) {
+    if (sock_ >= 0) {
+        if (!drainNetlink()) return;
+        if (auto now = readSystemInterfaces()) last_ = std::move(*now);
+        notifyChange();
+        return;
+    }
+    if (nowUs < nextReadingUs_) return;
+    nextReadingUs_ = nowUs + 2'000'000;
     auto now = readSystemInterfaces();
     if (!now) return;  // cannot tell; keep the old reading rather than report a change
     if (!interfacesDiffer(last_, *now)) return;

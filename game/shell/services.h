@@ -9,6 +9,7 @@ class Browser;
 class AdClient;
 class VideoAdClient;
 class RatingComponent;
+class StageOverlay;
 }  // namespace plat
 
 namespace game {
