@@ -153,3 +153,52 @@ TEST(Drive, AQuitEndsTheRunAndSaysSo) {
     EXPECT_EQ(r.output.find("playpage"), std::string::npos) << "nothing after the quit runs";
     fs::remove_all(cwd);
 }
+
+namespace {
+const std::string kToMain =
+    "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+}
+
+TEST(Drive, InterruptedRunRestartsAtEveryTapAndReplaysTheStep) {
+    fs::path cwd = tempDir();
+    const std::string steps =
+        "# step walk\ntap Right_btn\nwait 1000\nexpect root.currentLabel \"f4\"\n"
+        "# step back\ntap Left_btn\nwait 1000\nexpect root.currentLabel \"main\"\n";
+    DriveRun r = runDrive(kToMain + steps, cwd, "--interrupt");
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("interrupted 2 times over 2 steps"), std::string::npos) << r.output;
+    // What only one process remembers does not survive: here the counted seconds, which
+    // the replay counts again.
+    const std::string once =
+        kToMain + "# step walk\ntap Right_btn\nwait 1000\nexpect Ads.timerunss 1\n";
+    EXPECT_EQ(runDrive(once, cwd).status, 0);
+    r = runDrive(once, cwd, "--interrupt");
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("step 'walk', replay after the interruption at tap 1"),
+              std::string::npos)
+        << r.output;
+    fs::remove_all(cwd);
+}
+
+TEST(Drive, ItemPagesToItsSlotAndTheInventoryGuardHolds) {
+    fs::path cwd = tempDir();
+    std::string give;
+    for (int n = 1; n <= 8; ++n) give += "give " + std::to_string(n) + "\nwait 1500\n";
+    // Item 1 came first, so it lies on the second page (slot 7).
+    DriveRun r = runDrive(kToMain + "guard inventory\n" + give +
+                              "item 1\nexpect pannals.content.md1.currentFrame 2\n"
+                              "item 8\nexpect pannals.content.md8.currentFrame 2\n",
+                          cwd);
+    EXPECT_EQ(r.status, 0) << r.output;
+    r = runDrive(kToMain + "guard inventory\ngive 3\nwait 1500\ngive 3\n", cwd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("line 10: the inventory holds [3, 3] (an item twice)"),
+              std::string::npos)
+        << r.output;
+    r = runDrive(kToMain + "item 4\n", cwd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("item 4 is not on a slot"), std::string::npos) << r.output;
+    r = runDrive(kToMain + "check score\n", cwd);
+    EXPECT_EQ(r.status, 1) << "no end screen yet";
+    fs::remove_all(cwd);
+}

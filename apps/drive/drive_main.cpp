@@ -7,22 +7,28 @@
 #include <random>
 
 #include "apps/drive/driver.h"
+#include "apps/drive/interrupted.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 void usage() {
-    std::cerr << "usage: escape-drive [--store DIR] [SCRIPT]\n"
-                 "Plays the game without a window, one command per line (see the README).\n";
+    std::cerr << "usage: escape-drive [--store DIR] [--interrupt] [SCRIPT]\n"
+                 "Plays the game without a window, one command per line (see the README).\n"
+                 "--interrupt: background, restart and Continue at every tap of every\n"
+                 "`# step` section, replaying the step after each.\n";
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path storeDir;
     const char* scriptPath = nullptr;
+    bool interrupted = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--store") == 0 && i + 1 < argc) {
             storeDir = argv[++i];
+        } else if (std::strcmp(argv[i], "--interrupt") == 0) {
+            interrupted = true;
         } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             usage();
             return 0;
@@ -49,10 +55,11 @@ int main(int argc, char** argv) {
                 std::cerr << "escape-drive: cannot read " << scriptPath << "\n";
                 status = 2;
             } else {
-                r = driver.run(in);
+                r = interrupted ? drive::runInterrupted(driver, in, std::cout) : driver.run(in);
             }
         } else {
-            r = driver.run(std::cin);
+            r = interrupted ? drive::runInterrupted(driver, std::cin, std::cout)
+                            : driver.run(std::cin);
         }
         if (r.status) {
             std::cerr << "escape-drive: " << r.message << "\n";

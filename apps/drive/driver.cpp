@@ -1,5 +1,6 @@
 #include "apps/drive/driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
@@ -194,6 +195,43 @@ Result Driver::run(std::istream& script) {
 }
 
 Result Driver::line(const std::string& raw, int lineNo) {
+    Result r = exec(raw, lineNo);
+    if (r.status != 0 || !guardInventory_) return r;
+    const auto& held = game_->ads().array;
+    std::vector<int32_t> sorted(held);
+    std::sort(sorted.begin(), sorted.end());
+    const bool twice = std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end();
+    if (held.size() > 22 || twice)
+        return {1, "line " + std::to_string(lineNo) + ": the inventory holds " +
+                       plat::toDisplay(ints(held)) +
+                       (twice ? " (an item twice)" : " (more than 22 items)")};
+    return r;
+}
+
+// Pages the inventory to the item's slot, as a player would, and taps it there.
+Result Driver::tapItem(int item, int lineNo) {
+    game::Ads& a = game_->ads();
+    const auto it = std::find(a.array.begin(), a.array.end(), item);
+    if (it == a.array.end() || it - a.array.begin() > game::MyVar.Ntotal) {
+        if (lenient) return {};
+        return {1, "line " + std::to_string(lineNo) + ": item " + std::to_string(item) +
+                       " is not on a slot"};
+    }
+    constexpr int kPerPage = 6;
+    constexpr float kPageHeight = 380;
+    const int page = static_cast<int>(it - a.array.begin()) / kPerPage;
+    plat::Stage& st = game_->stage();
+    for (int guard = 0; guard < 8; ++guard) {
+        const int shown = static_cast<int>(std::lround(-a.content().y / kPageHeight));
+        if (shown == page) break;
+        Result r = exec(shown < page ? "tap pannals.mov_up1" : "tap pannals.mov_dwn", lineNo);
+        if (r.status) return r;
+        st.advanceMs(1900);  // the page slides for 1.8 s under the input lock
+    }
+    return exec("tap pannals.content." + plat::numbered("md", item), lineNo);
+}
+
+Result Driver::exec(const std::string& raw, int lineNo) {
     std::string text = raw.substr(0, raw.find('#'));
     auto w = words(text);
     if (w.empty()) return {};
@@ -221,10 +259,18 @@ Result Driver::line(const std::string& raw, int lineNo) {
             if (!point(1, p)) return bad(stagePoint);
         } else if (cmd == "tap" && need(1)) {
             plat::Clip* c = clipAt(w[1]);
+            if (!c && lenient) return {};
             if (!c) return bad("no clip at path '" + w[1] + "'");
             plat::Bounds b = c->stageBounds();
+            if (b.empty && lenient) return {};
             if (b.empty) return bad("clip '" + w[1] + "' has nothing to tap");
             p = {(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+            if (lenient) {
+                bool reaches = false;
+                for (plat::Clip* h = st.hitTest(p); h && !reaches; h = h->parent())
+                    reaches = h == c;
+                if (!reaches) return {};
+            }
         } else {
             return bad("usage: " + cmd + (cmd == "tap" ? " PATH | tap X Y" : " X Y"));
         }
@@ -387,6 +433,28 @@ Result Driver::line(const std::string& raw, int lineNo) {
         if (!need(1)) return bad("usage: goto LABEL");
         if (game_->ads().frameOf(w[1]) == 0) return bad("no frame labelled '" + w[1] + "'");
         game_->ads().gotoAndStop(w[1]);
+        return {};
+    }
+    if (cmd == "item") {
+        double n;
+        if (!need(1) || !toNumber(w[1], n, 1, 51, true)) return bad("usage: item N (1 to 51)");
+        return tapItem(static_cast<int>(n), lineNo);
+    }
+    if (cmd == "guard") {
+        if (!need(1) || w[1] != "inventory") return bad("usage: guard inventory");
+        guardInventory_ = true;
+        return {};
+    }
+    if (cmd == "check") {
+        if (!need(1) || w[1] != "score") return bad("usage: check score");
+        game::Ads& a = game_->ads();
+        const std::string shown = a.ch("total_txt").text;
+        // The end screen shows the score, and the score is what the counted seconds earned.
+        if (a.currentLabel() != "finalpages" || a.timerunss <= 0 ||
+            shown != std::to_string(a.score) || a.score != 7 * a.timerunss)
+            return {1, "line " + std::to_string(lineNo) + ": the end screen shows \"" + shown +
+                           "\" for " + std::to_string(a.timerunss) + " counted seconds (score " +
+                           std::to_string(a.score) + ")"};
         return {};
     }
     if (cmd == "give") {

@@ -27,7 +27,14 @@ class Driver {
     Result line(const std::string& text, int lineNo);
     game::Game& game() { return *game_; }
 
+    // A replayed step taps what is there: a tap whose clip is gone, hidden or covered, and
+    // an `item` that is no longer held, are skipped instead of failing or landing elsewhere.
+    bool lenient = false;
+
   private:
+    Result exec(const std::string& text, int lineNo);
+    Result tapItem(int item, int lineNo);
+    bool guardInventory_ = false;
     void boot();
     std::filesystem::path storeDir_;
     std::ostream& out_;
