@@ -4,7 +4,6 @@
 
 #include "game/content/art.h"
 #include "game/content/items.h"
-#include "game/content/locks.h"
 #include "game/content/scenes.h"
 #include "game/puzzles/lock.h"
 #include "game/scenes/closeup_controller.h"
@@ -152,8 +151,6 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
-        if (const LockRow* lock = lockAt(sc.label, k))
-            placeLock(dc, zoom, *lock, {s.x + s.w / 2, s.y + s.h / 2});
         at.shapeZoom(sc.label, k, zoom);
         // Clips in the scene look and the after-look lie around the spot's centre.
         const float cx = s.x + s.w / 2, cy = s.y + s.h / 2;
@@ -492,10 +489,10 @@ void buildLibrary(Library& lib, Services& sv) {
     // The mechanisms first: they tell where their clips lie, the holders are built after.
     Placements at;
     buildUseSpots(lib, at);
+    buildLocks(lib, at);
     buildShell(lib);
     buildPanels(lib);
     buildInventory(lib, at);
-    addLockClips(lib);
     for (const auto& sc : sceneTable()) buildScene(lib, at, sc);
     buildRoot(lib, sv);
 }

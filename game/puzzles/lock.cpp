@@ -5,6 +5,7 @@
 #include "game/content/locks.h"
 #include "game/puzzles/lock_art.h"
 #include "game/scenes/closeup_controller.h"
+#include "game/scenes/placement.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -273,9 +274,46 @@ void Lock::dFun22() {
     if (Dor* d = controller()) d->dFun22();
 }
 
+namespace {
+// The scene's look of a lock: closed, or opened with the rewards still lying in it.
+void shapeLockZoom(ClipDef& zoom, const LockRow& r) {
+    zoom.scripts[1] = [&r](Clip& m) {
+        m.stop();
+        if (MyVar.*r.solved) m.gotoAndStop("end");
+    };
+    const int after = zoom.labels.count("end") ? zoom.labels.at("end") : zoom.frames;
+    zoom.scripts[after] = [&r](Clip& m) {
+        m.stop();
+        for (size_t k = 0; k < r.rewards.size(); ++k)
+            if (MyVar.*r.rewards[k].taken)
+                m.ch(plat::numbered("pt", static_cast<int>(k + 1))).visible = false;
+    };
+    if (r.rewardInOpenLook) {
+        zoom.scripts[2] = [&r](Clip& m) {
+            m.stop();
+            if (MyVar.*r.solved) m.ch("rs").gotoAndStop(2);
+        };
+        zoom.placements.push_back(place("rs", "LockSubView_" + lockName(r), 2, 2, 590, 120));
+    }
+}
+
+void placeLocks(Placements& at) {
+    for (const LockRow& r : lockTable()) {
+        at.add(inCloseup(r.scene, r.hotspot, 0, 10), lockName(r), lockDef(r));
+        for (size_t k = 0; k < r.rewards.size(); ++k) {
+            const float dx =
+                (static_cast<float>(k) - static_cast<float>(r.rewards.size() - 1) / 2) * 30;
+            at.add(inAfterLook(r.scene, r.hotspot, dx, 0),
+                   plat::numbered("pt", static_cast<int>(k + 1)), pictureDef(r.rewards[k].item));
+        }
+        at.zoom(r.scene, r.hotspot, [&r](ClipDef& zoom) { shapeLockZoom(zoom, r); });
+    }
+}
+}  // namespace
+
 // ---- definitions ----
 
-void addLockClips(plat::Library& lib) {
+void buildLocks(plat::Library& lib, Placements& at) {
     for (const LockRow& r : lockTable()) {
         if (!r.dials() || lib.find(dialDef(r))) continue;
         ClipDef& dial = addDef(lib, dialDef(r), r.dialFrames);
@@ -304,10 +342,10 @@ void addLockClips(plat::Library& lib) {
         // The dials or buttons stay in place while the lock opens, showing what opened it.
         const int n = r.dials() ? static_cast<int>(r.solution.size()) : r.buttons;
         for (int k = 1; k <= n; ++k) {
-            const plat::Vec2 at = lockInputPos(r, k);
+            const plat::Vec2 p = lockInputPos(r, k);
             d.placements.push_back(place(plat::numbered(r.dials() ? "d" : "m", k),
                                          r.dials() ? dialDef(r) : plat::numbered("LockButton_", k),
-                                         2, r.lastAnimFrame, at.x, at.y));
+                                         2, r.lastAnimFrame, p.x, p.y));
         }
         for (size_t k = 0; k < r.rewards.size(); ++k) {
             const int item = r.rewards[k].item;
@@ -315,9 +353,9 @@ void addLockClips(plat::Library& lib) {
                 addDef(lib, rewardDef(item), 1).art.push_back({1, 1, itemArt(item, 64)});
             if (!lib.find(pictureDef(item)))
                 addDef(lib, pictureDef(item), 1).art.push_back({1, 1, itemArt(item, 26)});
-            const plat::Vec2 at = lockRewardPos(r, static_cast<int>(k + 1));
+            const plat::Vec2 p = lockRewardPos(r, static_cast<int>(k + 1));
             d.placements.push_back(place(plat::numbered("pt", static_cast<int>(k + 1)),
-                                         rewardDef(item), end, end, at.x, at.y));
+                                         rewardDef(item), end, end, p.x, p.y));
         }
         lib.add(std::move(d));
         if (r.rewardInOpenLook) {
@@ -330,37 +368,7 @@ void addLockClips(plat::Library& lib) {
             rs.placements.push_back(place("pt1", rewardDef(r.rewards[0].item), 2, 2, 0, 10));
         }
     }
-}
-
-void placeLock(ClipDef& dc, ClipDef& zoom, const LockRow& r, plat::Vec2 scenePos) {
-    dc.placements.push_back(place(lockName(r), lockDef(r), 1, dc.frames, 0, 10));
-
-    // The scene's look: the closed lock, or the opened one with the rewards still in it.
-    zoom.scripts[1] = [&r](Clip& m) {
-        m.stop();
-        if (MyVar.*r.solved) m.gotoAndStop("end");
-    };
-    const int after = zoom.labels.count("end") ? zoom.labels.at("end") : 3;
-    zoom.scripts[after] = [&r](Clip& m) {
-        m.stop();
-        for (size_t k = 0; k < r.rewards.size(); ++k)
-            if (MyVar.*r.rewards[k].taken)
-                m.ch(plat::numbered("pt", static_cast<int>(k + 1))).visible = false;
-    };
-    for (size_t k = 0; k < r.rewards.size(); ++k) {
-        const float dx =
-            (static_cast<float>(k) - static_cast<float>(r.rewards.size() - 1) / 2) * 30;
-        zoom.placements.push_back(place(plat::numbered("pt", static_cast<int>(k + 1)),
-                                        pictureDef(r.rewards[k].item), after, after,
-                                        scenePos.x + dx, scenePos.y));
-    }
-    if (r.rewardInOpenLook) {
-        zoom.scripts[2] = [&r](Clip& m) {
-            m.stop();
-            if (MyVar.*r.solved) m.ch("rs").gotoAndStop(2);
-        };
-        zoom.placements.push_back(place("rs", "LockSubView_" + lockName(r), 2, 2, 590, 120));
-    }
+    placeLocks(at);
 }
 
 }  // namespace game

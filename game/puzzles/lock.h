@@ -7,13 +7,13 @@
 
 namespace plat {
 class Library;
-struct ClipDef;
 }  // namespace plat
 
 namespace game {
 
 struct LockRow;
 class Dor;
+class Placements;
 
 class Lock : public plat::Clip {
   public:
@@ -57,10 +57,8 @@ std::string lockTarget(const LockRow& r);
 // The lock clip's instance name: puzzle<N>.
 std::string lockName(const LockRow& r);
 
-// Clip definitions every lock needs (dials, buttons, covers, the lock clips and their rewards).
-void addLockClips(plat::Library& lib);
-// Puts the lock of `r` into a close-up: its clip into the content clip, its reward pictures
-// (around `scenePos`, where the spot lies in the scene) and scene looks into the zoom clip.
-void placeLock(plat::ClipDef& dc, plat::ClipDef& zoom, const LockRow& r, plat::Vec2 scenePos);
+// The clip definitions of every lock (dials, buttons, covers, the lock clips and their
+// rewards), each lock placed into its close-up with its zoom clip's looks.
+void buildLocks(plat::Library& lib, Placements& at);
 
 }  // namespace game
