@@ -168,6 +168,8 @@ void Ads::pannalAdFun() {
     if (!MyVar.won_taken) {
         MyVar.won_taken = true;
         subtakeInv(8);
+    } else {
+        EnabledFunc();  // no fly-in to give input back: the flower game left it off
     }
 }
 

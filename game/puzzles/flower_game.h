@@ -1,0 +1,42 @@
+#pragma once
+// The gathering game of the side scene: pieces clicked in any order fill their slots; once
+// all are in, the slots gather, fly off and shrink in three stages, and the game controller
+// takes the player back with the reward.
+#include <vector>
+
+#include "engine/clip.h"
+#include "engine/stage.h"
+#include "game/content/puzzles.h"
+
+namespace game {
+
+class FlowerGame : public plat::Clip {
+  public:
+    explicit FlowerGame(const FlowerRow& r) : row(r) {}
+    const FlowerRow& row;
+
+    int count = 0;       // pieces clicked so far
+    plat::ClipRef clip;  // the piece clicked last
+    int ss = 0;          // its number
+    int moving = 0;      // moves of the gathering stage under way still running
+
+    void frame1();
+    void FunCall(plat::Clip& piece);
+    void pals();
+    void checks();
+    void tweenEndFun();
+    void tweenEndFun1();
+
+  private:
+    // Starts one gathering stage; `next` runs once, after its last move has ended.
+    void gather(const std::vector<int>& slots, const std::vector<plat::TweenTarget>& to,
+                void (FlowerGame::*next)());
+    void moveEnded();
+    void finish();
+    std::vector<int> allSlots() const;
+    void (FlowerGame::*next_)() = nullptr;
+};
+
+void addFlowerGameDefs(plat::Library& lib, const FlowerRow& row);
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "game/puzzles/parts.h"
+
+#include "engine/stage.h"
+#include "game/scenes/closeup_controller.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::ClipRef;
+using plat::PointerEvent;
+
+void apply(Clip& c, const Move& m) {
+    if (!m.label.empty()) {
+        const std::string l(m.label);
+        m.play ? c.gotoAndPlay(l) : c.gotoAndStop(l);
+    } else if (m.frame > 0) {
+        m.play ? c.gotoAndPlay(m.frame) : c.gotoAndStop(m.frame);
+    }
+}
+
+bool allSet(const std::vector<Flag>& flags) {
+    for (Flag f : flags)
+        if (!(MyVar.*f)) return false;
+    return true;
+}
+
+bool selected(Ads& a, int item) {
+    return a.item(item).currentFrame() == 2;
+}
+
+Dor* controllerOf(Clip& c) {
+    for (Clip* p = c.parent(); p; p = p->parent())
+        if (Dor* d = p->as<Dor>()) return d;
+    return nullptr;
+}
+
+void arm(Clip& c, const std::string& key, plat::Handler h) {
+    c.buttonMode = true;
+    c.onClick(key, std::move(h));
+}
+
+void disarm(Clip& c, const std::string& key) {
+    c.buttonMode = false;
+    c.offClick(key);
+    c.offPress(key);
+}
+
+void markFlyIn(Ads& a, Clip& from) {
+    const plat::Vec2 p = a.globalToLocal(from.localToGlobal({0, 0}));
+    Clip& marker = a.ch("called1");
+    marker.x = p.x;
+    marker.y = p.y;
+}
+
+void lockFrame(Clip& c, const std::vector<LockFrame>& frames, int frame) {
+    for (const LockFrame& f : frames) {
+        if (f.frame != frame) continue;
+        f.on ? ads(c).EnabledFunc() : ads(c).DisabledFunc();
+    }
+}
+
+namespace {
+bool stageDone(const UseStageRow& row) {
+    for (const UseEntry& e : row.entries)
+        if (!(MyVar.*e.flag)) return false;
+    return true;
+}
+}  // namespace
+
+void useStageFrame(Clip& owner, const UseStageRow& row) {
+    owner.stop();
+    if (stageDone(row)) {
+        apply(owner, row.whenDone);
+        return;
+    }
+    for (const UseEntry& e : row.entries)
+        if (!e.slot.empty() && MyVar.*e.flag) owner.ch(std::string(e.slot)).gotoAndStop(2);
+    const UseStageRow* r = &row;
+    arm(owner.ch(std::string(row.target)), "use", [r](PointerEvent& e) {
+        if (Clip* o = e.currentTarget->parent()) useStageClick(*o, *r);
+    });
+}
+
+void useStageClick(Clip& owner, const UseStageRow& row) {
+    Ads& a = ads(owner);
+    const ClipRef self = owner.ref();
+    for (const UseEntry& e : row.entries) {
+        // A use may move the clip on; what it left behind is looked up again.
+        Clip* o = owner.stage().resolve(self);
+        if (!o) return;
+        if (!selected(a, e.item)) continue;
+        MyVar.*e.flag = true;
+        if (!e.slot.empty()) o->ch(std::string(e.slot)).gotoAndStop(2);
+        if (row.disarmOnUse) disarm(o->ch(std::string(row.target)), "use");
+        a.item(e.item).gotoAndStop(1);
+        a.coomonremo();
+        a.panMdFun();
+        if (stageDone(row)) apply(*o, row.onLast);
+    }
+}
+
+void rewardFrame(Clip& lock, const std::vector<RewardRow>& rewards, int hotspot) {
+    lock.stop();
+    const std::vector<RewardRow>* all = &rewards;
+    for (const RewardRow& r : rewards) {
+        Clip& pt = lock.ch(std::string(r.clip));
+        if (MyVar.*r.taken) {
+            pt.visible = false;
+            continue;
+        }
+        pt.buttonMode = true;
+        const RewardRow* row = &r;
+        pt.onPress("take", [row, all, hotspot](PointerEvent& e) {
+            Clip& p = *e.currentTarget;
+            Ads& a = ads(p);
+            markFlyIn(a, p);
+            MyVar.*row->taken = true;
+            disarm(p, "take");
+            a.subtakeInv(row->item);
+            bool last = true;
+            for (const RewardRow& o : *all) last = last && MyVar.*o.taken;
+            if (last)
+                if (Dor* d = controllerOf(p)) d->arrSpliceFun(hotspot);
+            p.stage().tween(p, 0.4, {{plat::Prop::Alpha, 0}}, [last](Clip& gone) {
+                gone.visible = false;
+                if (!last) return;
+                if (Dor* d = controllerOf(gone)) d->dFun22();
+            });
+        });
+    }
+}
+
+void lockZoomFrame(Clip& zoom, int frame, Flag solved, const std::vector<RewardRow>& rewards) {
+    zoom.stop();
+    if (frame == 1 && MyVar.*solved) {
+        zoom.gotoAndStop("end");
+        return;
+    }
+    if (frame != 3) return;
+    for (const RewardRow& r : rewards)
+        if (MyVar.*r.taken) zoom.ch(std::string(r.clip)).visible = false;
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// What the puzzle mechanisms share: timeline moves from rows, the input-lock frames, the
+// use targets that take items into slots, and the rewards of an opened lock with its zoom
+// clip in the scene.
+#include <string>
+#include <vector>
+
+#include "engine/clip.h"
+#include "game/content/puzzles.h"
+
+namespace game {
+
+class Ads;
+class Dor;
+
+void apply(plat::Clip& c, const Move& m);
+bool allSet(const std::vector<Flag>& flags);
+// Item n counts as selected while its inventory clip shows frame 2.
+bool selected(Ads& a, int item);
+// The close-up controller holding a clip (none on a stage without one).
+Dor* controllerOf(plat::Clip& c);
+void arm(plat::Clip& c, const std::string& key, plat::Handler h);
+void disarm(plat::Clip& c, const std::string& key);
+// Puts the fly-in marker `called1` where a clip lies on the stage.
+void markFlyIn(Ads& a, plat::Clip& from);
+// Runs the input-lock frame of the list that `frame` is, if any.
+void lockFrame(plat::Clip& c, const std::vector<LockFrame>& frames, int frame);
+
+// A use target: the frame script, and a click on the target.
+void useStageFrame(plat::Clip& owner, const UseStageRow& row);
+void useStageClick(plat::Clip& owner, const UseStageRow& row);
+
+// The reward frame of an opened lock: untaken rewards wait for a press; taking the last one
+// retires `hotspot` and zooms the close-up out 0.4 s later.
+void rewardFrame(plat::Clip& lock, const std::vector<RewardRow>& rewards, int hotspot);
+// The lock's zoom clip in the scene: frame 1 shows the after-look once `solved` is set,
+// whose reward pictures hide once taken.
+void lockZoomFrame(plat::Clip& zoom, int frame, Flag solved, const std::vector<RewardRow>& rewards);
+
+}  // namespace game

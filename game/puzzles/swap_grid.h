@@ -1,0 +1,37 @@
+#pragma once
+// The swap grid with its tin slots: a cover, a use target for the tins, then tiles that
+// trade images two at a time, the second pick taken from the first pick's swap list.
+#include <vector>
+
+#include "engine/clip.h"
+#include "game/content/puzzles.h"
+
+namespace game {
+
+class GridPiece;
+
+class SwapGrid : public plat::Clip {
+  public:
+    explicit SwapGrid(const SwapGridRow& r) : row(r) {}
+    const SwapGridRow& row;
+
+    std::vector<int> frmArr;                // start images from 1; element 0 unused
+    std::vector<std::vector<int>> nextArr;  // swap lists from 1
+    plat::ClipRef temp, secondclip;         // the first and the second pick
+    plat::ClipRef clip;                     // the tile clicked last
+    int correctCount = 0;                   // moves of the swap under way that have ended
+    plat::Glow glow;
+
+    void frame(int f);
+    void mc_fun1();
+    void lovefun();
+    void funs(GridPiece& tile);
+    void endFun();
+    void checkFun();
+
+    GridPiece* tile(int t);
+};
+
+void addSwapGridDefs(plat::Library& lib, const SwapGridRow& row);
+
+}  // namespace game
