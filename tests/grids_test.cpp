@@ -1,0 +1,254 @@
+// The icon puzzle's rotation grid and the tin puzzle's swap grid: solvable from their start
+// layouts by the tabled moves, and played through taps as a player would.
+#include <random>
+
+#include "game/content/puzzles.h"
+#include "game/puzzles/grid_piece.h"
+#include "game_fixture.h"
+#include "grid_solver.h"
+
+using game::MyVar;
+using solver::State;
+
+namespace {
+
+const game::RotationGridRow& icon = game::iconPuzzle();
+const game::SwapGridRow& tin = game::tinPuzzle();
+
+State turnK(State s, solver::Move m) {
+    return solver::turn(icon, s, m.a);
+}
+State unturnK(State s, solver::Move m) {
+    return turnK(turnK(turnK(s, m), m), m);
+}
+State swapAB(State s, solver::Move m) {
+    return solver::swapTiles(s, m.a, m.b);
+}
+
+}  // namespace
+
+// A tabled move that can always be undone by tabled moves means no layout reached from the
+// start is a dead end: the way back to the start is open, and from there the way to the goal.
+TEST(GridSolvability, EveryMoveIsUndoneByTabledMoves) {
+    std::mt19937 rng(7);
+    for (int trial = 0; trial < 200; ++trial) {
+        std::array<int, 16> im{};
+        for (auto& v : im) v = 1 + static_cast<int>(rng() % 4);
+        const State s = solver::pack(im);
+        for (const auto& m : solver::rotatorMoves(icon)) {
+            State t = s;
+            for (int i = 0; i < 4; ++i) t = turnK(t, m);
+            EXPECT_EQ(t, s) << "rotator " << m.a + 1 << " turned four times";
+        }
+        std::array<int, 15> tm{};
+        for (auto& v : tm) v = 1 + static_cast<int>(rng() % 5);
+        const State w = solver::pack(tm);
+        for (const auto& m : solver::swapMoves(tin))
+            EXPECT_EQ(swapAB(swapAB(w, m), m), w) << m.a << " then " << m.b << " twice";
+    }
+}
+
+TEST(GridSolvability, LeastMovesFromTheStartLayouts) {
+    const auto rot = solver::shortest(solver::pack(icon.start), solver::pack(icon.goal),
+                                      solver::rotatorMoves(icon), turnK, unturnK);
+    EXPECT_EQ(rot.length, 14);
+    const auto sw = solver::shortest(solver::pack(tin.start), solver::pack(tin.goal),
+                                     solver::swapMoves(tin), swapAB, swapAB);
+    EXPECT_EQ(sw.length, 16);
+
+    // The found sequences and the longer examples all end on the goal.
+    auto play = [](State s, const std::vector<solver::Move>& path, auto f) {
+        for (const auto& m : path) s = f(s, m);
+        return s;
+    };
+    EXPECT_EQ(play(solver::pack(icon.start), rot.path, turnK), solver::pack(icon.goal));
+    EXPECT_EQ(play(solver::pack(tin.start), sw.path, swapAB), solver::pack(tin.goal));
+    std::vector<solver::Move> example15;
+    for (int k : {6, 9, 6, 8, 9, 8, 7, 4, 1, 1, 2, 1, 2, 6, 9}) example15.push_back({k - 1, 0});
+    EXPECT_EQ(play(solver::pack(icon.start), example15, turnK), solver::pack(icon.goal));
+}
+
+namespace {
+
+// A close-up opened and played through taps; items come with `give`, as a pickup gives them.
+struct PuzzleFixture : GameFixture {
+    std::string base;
+
+    void openAt(int sceneFrame, int hotspot, const std::string& name) {
+        run("goto f" + std::to_string(sceneFrame - 4));
+        base = "scene.dor.m" + std::to_string(hotspot) + ".dc." + name;
+        hot = hotspot;
+        open();
+    }
+    void open() {
+        tap("scene.dor.d" + std::to_string(hot));
+        wait(300);
+    }
+    void close() {
+        tap("scene.Down_btn");
+        wait(300);
+    }
+    void give(int item) {
+        run("give " + std::to_string(item));
+        wait(1300);
+    }
+    void use(int item, const std::string& target) {
+        tap("pannals.content.md" + std::to_string(item));
+        tap(base + "." + target);
+    }
+    plat::Clip* P(const std::string& sub = "") { return clip(sub.empty() ? base : base + "." + sub); }
+    int frame(const std::string& sub = "") { return P(sub) ? P(sub)->currentFrame() : -1; }
+    bool held(int item) {
+        return std::count(ads().array.begin(), ads().array.end(), item) == 1;
+    }
+    int hot = 0;
+};
+
+struct IconFixture : PuzzleFixture {
+    void openIcon() { openAt(icon.place.scene, icon.place.hotspot, std::string(icon.name)); }
+    // To the grid with both icons placed.
+    void toGrid() {
+        newGame();
+        give(10);
+        give(17);
+        openIcon();
+        tap(base + ".mc");
+        use(10, "mc2");
+        use(17, "mc2");
+        wait(1000);
+        ASSERT_EQ(frame(), icon.gridFrame);
+        ASSERT_FALSE(st().inputLocked);
+    }
+    std::vector<int> layout() {
+        std::vector<int> v;
+        for (int t = 1; t <= 16; ++t) v.push_back(frame("m" + std::to_string(t)));
+        return v;
+    }
+    void turn(int k) {
+        tap(base + ".r" + std::to_string(k));
+        wait(500);
+    }
+};
+
+std::vector<int> asVector(const auto& a) {
+    return {a.begin(), a.end()};
+}
+
+}  // namespace
+
+TEST_F(IconFixture, IconsGoInEitherOrderAndStayPlaced) {
+    newGame();
+    give(17);
+    give(10);
+    openIcon();
+    ASSERT_EQ(frame(), 1);
+    tap(base + ".mc");
+    EXPECT_TRUE(MyVar.open11);
+    EXPECT_EQ(frame(), icon.slots.frame);
+    tap(base + ".mc2");  // nothing selected: nothing happens
+    EXPECT_EQ(frame("s1") + frame("s2"), 2);
+    use(17, "mc2");
+    EXPECT_TRUE(MyVar.icon2_hitted);
+    EXPECT_FALSE(MyVar.icon1_hitted);
+    EXPECT_EQ(frame("s2"), 2);
+    EXPECT_EQ(frame("s1"), 1);
+    EXPECT_FALSE(held(17));
+    EXPECT_TRUE(held(10));
+    EXPECT_EQ(frame(), icon.slots.frame) << "the target waits for the other icon";
+
+    close();
+    open();
+    EXPECT_EQ(frame(), icon.slots.frame) << "the cover stays away";
+    EXPECT_EQ(frame("s2"), 2);
+    use(10, "mc2");
+    EXPECT_FALSE(held(10));
+    EXPECT_EQ(frame(), icon.gateFrame);
+    EXPECT_TRUE(P()->isPlaying()) << "the animation plays on from its gate";
+    wait(1000);
+    EXPECT_EQ(frame(), icon.gridFrame);
+    EXPECT_EQ(layout(), asVector(icon.start));
+    EXPECT_FALSE(st().inputLocked);
+}
+
+TEST_F(IconFixture, TurnsMoveImagesAlongTheCycleUnderTheLock) {
+    toGrid();
+    std::vector<int> before = layout();
+    tap(base + ".r5");
+    EXPECT_TRUE(st().inputLocked);
+    tap(base + ".r1");  // a second tap during the turn is lost
+    wait(250);
+    auto* m3 = P("m3")->as<game::GridPiece>();
+    EXPECT_NE(m3->x, static_cast<float>(m3->dx)) << "the tile is on its way";
+    wait(250);
+    EXPECT_FALSE(st().inputLocked);
+    std::vector<int> after = layout();
+    // Tiles 3, 8, 13, 10 go from 2, 3, 4, 4 to 4, 2, 3, 4; the rest stay.
+    EXPECT_EQ(after[2], 4);
+    EXPECT_EQ(after[7], 2);
+    EXPECT_EQ(after[12], 3);
+    EXPECT_EQ(after[9], 4);
+    for (int t : {1, 2, 4, 5, 6, 7, 9, 11, 12, 14, 15, 16})
+        EXPECT_EQ(after[static_cast<size_t>(t - 1)], before[static_cast<size_t>(t - 1)]) << t;
+    for (int t = 1; t <= 16; ++t) {
+        auto* m = P("m" + std::to_string(t))->as<game::GridPiece>();
+        EXPECT_EQ(m->x, static_cast<float>(m->dx)) << "home " << t;
+    }
+
+    before = layout();
+    for (int i = 0; i < 4; ++i) turn(1);
+    EXPECT_EQ(layout(), before);
+
+    // Closed half-solved: the next opening replays the animation, then the start layout.
+    close();
+    open();
+    EXPECT_LT(frame(), icon.gridFrame);
+    wait(1000);
+    EXPECT_EQ(frame(), icon.gridFrame);
+    EXPECT_EQ(layout(), asVector(icon.start));
+}
+
+TEST_F(IconFixture, SolvingOpensAfterThePauseAndTheRewardsRetireTheHotspot) {
+    const auto best = solver::shortest(solver::pack(icon.start), solver::pack(icon.goal),
+                                       solver::rotatorMoves(icon), turnK, unturnK);
+    ASSERT_EQ(best.length, 14);
+    toGrid();
+    for (size_t i = 0; i + 1 < best.path.size(); ++i) turn(best.path[i].a + 1);
+    EXPECT_FALSE(MyVar.puzzlesolved5);
+    tap(base + ".r" + std::to_string(best.path.back().a + 1));
+    wait(500);
+    EXPECT_TRUE(MyVar.puzzlesolved5);
+    EXPECT_EQ(layout(), asVector(icon.goal));
+    EXPECT_TRUE(st().inputLocked) << "input stays off through the pause";
+    wait(490);
+    EXPECT_EQ(frame(), icon.gridFrame);
+    wait(10);
+    EXPECT_GT(frame(), icon.gridFrame) << "the opening starts 500 ms after the last turn";
+    EXPECT_TRUE(st().inputLocked);
+    wait(600);
+    EXPECT_EQ(P()->currentLabel(), "end");
+    EXPECT_FALSE(st().inputLocked);
+
+    // One reward: the close-up stays; the zoom clip shows the other picture only.
+    tap(base + ".pt1");
+    EXPECT_TRUE(MyVar.dts1_taken);
+    wait(1400);
+    EXPECT_TRUE(held(18));
+    EXPECT_EQ(MyVar.TopCount, hot);
+    close();
+    EXPECT_EQ(clip("scene.dor.m3")->currentLabel(), "end");
+    EXPECT_FALSE(clip("scene.dor.m3.pt1")->visible);
+    EXPECT_TRUE(clip("scene.dor.m3.pt2")->visible);
+
+    open();
+    EXPECT_EQ(P()->currentLabel(), "end");
+    EXPECT_FALSE(P("pt1")->visible);
+    tap(base + ".pt2");
+    EXPECT_TRUE(held(19));
+    const plat::List& list = MyVar.MArr5;
+    EXPECT_EQ(std::count(list.begin(), list.end(), plat::Value(int32_t{3})), 0);
+    wait(400 + 300 + 1000);
+    EXPECT_EQ(MyVar.TopCount, 0);
+    EXPECT_EQ(clip("scene.dor.m3")->currentFrame(), 3);
+    EXPECT_FALSE(clip("scene.dor.m3.pt2")->visible);
+    EXPECT_FALSE(st().inputLocked);
+}
