@@ -66,7 +66,8 @@ struct Result {
 // `forward` applies a move; `backward` undoes it (its inverse).
 inline Result shortest(State start, State goal, const std::vector<Move>& moves,
                        const std::function<State(State, Move)>& forward,
-                       const std::function<State(State, Move)>& backward, size_t limit = 40'000'000) {
+                       const std::function<State(State, Move)>& backward,
+                       size_t limit = 40'000'000) {
     struct Seen {
         int dist;
         int move;  // index into moves that reached it; -1 at the root

@@ -96,11 +96,11 @@ struct PuzzleFixture : GameFixture {
         tap("pannals.content.md" + std::to_string(item));
         tap(base + "." + target);
     }
-    plat::Clip* P(const std::string& sub = "") { return clip(sub.empty() ? base : base + "." + sub); }
-    int frame(const std::string& sub = "") { return P(sub) ? P(sub)->currentFrame() : -1; }
-    bool held(int item) {
-        return std::count(ads().array.begin(), ads().array.end(), item) == 1;
+    plat::Clip* P(const std::string& sub = "") {
+        return clip(sub.empty() ? base : base + "." + sub);
     }
+    int frame(const std::string& sub = "") { return P(sub) ? P(sub)->currentFrame() : -1; }
+    bool held(int item) { return std::count(ads().array.begin(), ads().array.end(), item) == 1; }
     int hot = 0;
 };
 
@@ -250,5 +250,169 @@ TEST_F(IconFixture, SolvingOpensAfterThePauseAndTheRewardsRetireTheHotspot) {
     EXPECT_EQ(MyVar.TopCount, 0);
     EXPECT_EQ(clip("scene.dor.m3")->currentFrame(), 3);
     EXPECT_FALSE(clip("scene.dor.m3.pt2")->visible);
+    EXPECT_FALSE(st().inputLocked);
+}
+
+namespace {
+
+struct TinFixture : PuzzleFixture {
+    void openTin() { openAt(tin.place.scene, tin.place.hotspot, std::string(tin.name)); }
+    void toGrid() {
+        newGame();
+        for (int item : {32, 33, 34}) give(item);
+        openTin();
+        tap(base + ".mc");
+        for (int item : {32, 33, 34}) use(item, "mc2");
+        wait(100);
+        ASSERT_EQ(P()->currentLabel(), std::string(tin.gridLabel));
+    }
+    std::vector<int> layout() {
+        std::vector<int> v;
+        for (int t = 1; t <= 15; ++t) v.push_back(frame("m" + std::to_string(t)));
+        return v;
+    }
+    game::GridPiece* tile(int t) { return P("m" + std::to_string(t))->as<game::GridPiece>(); }
+    void pick(int t) { tap(base + ".m" + std::to_string(t)); }
+    void swap(int a, int b) {
+        pick(a);
+        pick(b);
+        wait(400);
+    }
+};
+
+}  // namespace
+
+TEST_F(TinFixture, TinsInAnyOrderThenTheGridAtOnce) {
+    newGame();
+    for (int item : {34, 32, 33}) give(item);
+    openTin();
+    tap(base + ".mc");
+    use(34, "mc2");
+    EXPECT_TRUE(MyVar.tin3_hitted);
+    EXPECT_EQ(frame("s3"), 2);
+    EXPECT_EQ(frame("s1"), 1);
+    use(32, "mc2");
+    EXPECT_EQ(frame("s1"), 2);
+    close();
+    open();
+    EXPECT_EQ(frame(), tin.slots.frame);
+    EXPECT_EQ(frame("s1") + frame("s3"), 4);
+    use(33, "mc2");
+    wait(40);
+    EXPECT_EQ(P()->currentLabel(), std::string(tin.gridLabel));
+    EXPECT_EQ(layout(), asVector(tin.start));
+    close();
+    open();
+    EXPECT_EQ(P()->currentLabel(), std::string(tin.gridLabel)) << "no animation before the grid";
+}
+
+TEST_F(TinFixture, PicksFollowTheFirstPicksListAndCannotBeDropped) {
+    toGrid();
+    // 4 then 7: 7 is not in 4's list, so nothing moves and 4 stays picked.
+    pick(4);
+    EXPECT_TRUE(tile(4)->select);
+    ASSERT_TRUE(tile(4)->glow.has_value());
+    EXPECT_EQ(tile(4)->glow->color, (plat::Color{0, 255, 255, 255}));
+    EXPECT_EQ(tile(4)->glow->blurX, 15.0f);
+    EXPECT_EQ(tile(4)->glow->strength, 3.0f);
+    pick(7);
+    pick(4);  // the first pick again: still picked
+    wait(400);
+    EXPECT_FALSE(tile(7)->select);
+    EXPECT_TRUE(tile(4)->select);
+    EXPECT_EQ(layout(), asVector(tin.start));
+    // 4's own list lets 5 in.
+    swap(4, 5);
+    EXPECT_EQ(frame("m4"), tin.start[4]);
+    EXPECT_EQ(frame("m5"), tin.start[3]);
+    EXPECT_FALSE(tile(4)->glow.has_value() || tile(5)->glow.has_value());
+
+    // 7 then 4: 7's list names 4, so they trade.
+    const int i7 = frame("m7"), i4 = frame("m4");
+    pick(7);
+    pick(4);
+    EXPECT_FALSE(st().inputLocked) << "swaps run without the input lock";
+    pick(1);  // a third tile while the swap moves is ignored
+    wait(200);
+    EXPECT_NE(tile(7)->x, static_cast<float>(tile(7)->dx));
+    wait(200);
+    EXPECT_EQ(frame("m7"), i4);
+    EXPECT_EQ(frame("m4"), i7);
+    EXPECT_FALSE(tile(1)->select);
+    EXPECT_EQ(tile(7)->x, static_cast<float>(tile(7)->dx));
+
+    // 8 then 13 trade image 5 and image 2.
+    ASSERT_EQ(frame("m8"), 5);
+    ASSERT_EQ(frame("m13"), 2);
+    swap(8, 13);
+    EXPECT_EQ(frame("m8"), 2);
+    EXPECT_EQ(frame("m13"), 5);
+}
+
+TEST_F(TinFixture, SolvingOpensAfterThePauseWithTheTilesStill) {
+    const auto best = solver::shortest(solver::pack(tin.start), solver::pack(tin.goal),
+                                       solver::swapMoves(tin), swapAB, swapAB);
+    ASSERT_EQ(best.length, 16);
+    toGrid();
+    for (const auto& m : best.path) {
+        EXPECT_FALSE(MyVar.puzzlesolved4);
+        swap(m.a, m.b);
+    }
+    EXPECT_TRUE(MyVar.puzzlesolved4);
+    EXPECT_EQ(layout(), asVector(tin.goal));
+    EXPECT_FALSE(tile(1)->hasHandlers()) << "the tiles stop reacting";
+    EXPECT_FALSE(st().inputLocked);
+    wait(390);
+    EXPECT_EQ(frame(), tin.gridFrame);
+    wait(20);
+    EXPECT_GE(frame(), tin.openFrame);
+    EXPECT_TRUE(st().inputLocked);
+    wait(500);
+    EXPECT_EQ(P()->currentLabel(), "end");
+    EXPECT_FALSE(st().inputLocked);
+
+    tap(base + ".pt2");
+    wait(1400);
+    close();
+    EXPECT_TRUE(clip("scene.dor.m2.pt1")->visible);
+    EXPECT_FALSE(clip("scene.dor.m2.pt2")->visible);
+    open();
+    EXPECT_EQ(P()->currentLabel(), "end");
+    EXPECT_FALSE(P("pt2")->visible);
+    tap(base + ".pt1");
+    wait(400 + 300 + 1000);
+    EXPECT_TRUE(held(35) && held(36));
+    EXPECT_EQ(MyVar.TopCount, 0);
+    const plat::List& list = MyVar.MArr10;
+    EXPECT_EQ(std::count(list.begin(), list.end(), plat::Value(int32_t{2})), 0);
+}
+
+// The close-up closed by its back button while tiles move, or in the pause after the last
+// swap: nothing of it runs afterwards and input never ends up off.
+TEST_F(TinFixture, ClosingDuringASwapOrThePauseLeavesNothingBehind) {
+    toGrid();
+    pick(8);
+    pick(13);
+    wait(100);
+    close();
+    wait(2000);
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_EQ(st().tweenCount(), 0u);
+    open();
+    EXPECT_EQ(layout(), asVector(tin.start)) << "a half-done layout is not kept";
+
+    const auto best = solver::shortest(solver::pack(tin.start), solver::pack(tin.goal),
+                                       solver::swapMoves(tin), swapAB, swapAB);
+    for (size_t i = 0; i + 1 < best.path.size(); ++i) swap(best.path[i].a, best.path[i].b);
+    pick(best.path.back().a);
+    pick(best.path.back().b);
+    wait(200);
+    close();  // the last swap ends during the zoom-out: solved, then gone before the pause ends
+    EXPECT_TRUE(MyVar.puzzlesolved4);
+    wait(2000);
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_EQ(MyVar.TopCount, 0);
+    open();
+    EXPECT_EQ(P()->currentLabel(), "end");
     EXPECT_FALSE(st().inputLocked);
 }
