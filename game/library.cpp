@@ -4,8 +4,13 @@
 
 #include "game/content/art.h"
 #include "game/content/items.h"
+#include "game/content/puzzles.h"
 #include "game/content/scenes.h"
+#include "game/puzzles/fire_closeup.h"
+#include "game/puzzles/flower_game.h"
 #include "game/puzzles/lock.h"
+#include "game/puzzles/rotation_grid.h"
+#include "game/puzzles/swap_grid.h"
 #include "game/scenes/closeup_controller.h"
 #include "game/scenes/placement.h"
 #include "game/scenes/use_spots.h"
@@ -490,6 +495,10 @@ void buildLibrary(Library& lib, Services& sv) {
     Placements at;
     buildUseSpots(lib, at);
     buildLocks(lib, at);
+    addRotationGridDefs(lib, at, iconPuzzle());
+    addSwapGridDefs(lib, at, tinPuzzle());
+    addFireCloseupDefs(lib, at, fireCloseup());
+    addFlowerGameDefs(lib, at, flowerGame());
     buildShell(lib);
     buildPanels(lib);
     buildInventory(lib, at);

@@ -74,8 +74,9 @@ namespace {
 struct PuzzleFixture : GameFixture {
     std::string base;
 
-    void openAt(int sceneFrame, int hotspot, const std::string& name) {
-        run("goto f" + std::to_string(sceneFrame - 4));
+    void openAt(const game::Place& at, const std::string& name) {
+        run("goto " + std::string(at.scene));
+        const int hotspot = at.n;
         base = "scene.dor.m" + std::to_string(hotspot) + ".dc." + name;
         hot = hotspot;
         open();
@@ -105,7 +106,7 @@ struct PuzzleFixture : GameFixture {
 };
 
 struct IconFixture : PuzzleFixture {
-    void openIcon() { openAt(icon.place.scene, icon.place.hotspot, std::string(icon.name)); }
+    void openIcon() { openAt(icon.at, std::string(icon.name)); }
     // To the grid with both icons placed.
     void toGrid() {
         newGame();
@@ -256,7 +257,7 @@ TEST_F(IconFixture, SolvingOpensAfterThePauseAndTheRewardsRetireTheHotspot) {
 namespace {
 
 struct TinFixture : PuzzleFixture {
-    void openTin() { openAt(tin.place.scene, tin.place.hotspot, std::string(tin.name)); }
+    void openTin() { openAt(tin.at, std::string(tin.name)); }
     void toGrid() {
         newGame();
         for (int item : {32, 33, 34}) give(item);

@@ -16,7 +16,7 @@ const std::array<TileImage, 5> kTileImages{{
 
 const RotationGridRow kIcon{
     .name = "puzzle5",
-    .place = {8, 3},
+    .at = inCloseup("f4", 3),
     .solved = &MyVarT::puzzlesolved5,
     .opened = &MyVarT::open11,
     .slots = {.frame = 2,
@@ -71,7 +71,7 @@ const RotationGridRow kIcon{
 // lists name, sits in the middle.
 const SwapGridRow kTin{
     .name = "puzzle4",
-    .place = {13, 2},
+    .at = inCloseup("f9", 2),
     .solved = &MyVarT::puzzlesolved4,
     .opened = &MyVarT::open10,
     .slotFlags = {&MyVarT::tin1_hitted, &MyVarT::tin2_hitted, &MyVarT::tin3_hitted},
@@ -129,7 +129,7 @@ const SwapGridRow kTin{
 
 const FireRow kFire{
     .name = "fire",
-    .place = {5, 2},
+    .at = inCloseup("f1", 2),
     .frames = 57,
     .labels = {{"ww", 2}, {"ss", 37}, {"uu", 38}, {"rd", 47}, {"rr", 48}, {"end", 57}},
     .uses = {{.frame = 1,
@@ -161,7 +161,7 @@ const FireRow kFire{
 
 const FlowerRow kFlower{
     .name = "flower",
-    .scene = 14,
+    .at = inScene("f10", 0, 0),
     .done = &MyVarT::flower,
     .pieces = 5,
     .piecePos = {{{130, 250}, {260, 190}, {380, 280}, {500, 200}, {600, 300}}},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "game/content/places.h"
 #include "game/state/my_var.h"
 
 namespace game {
@@ -50,12 +51,6 @@ struct RewardRow {
     int item;
 };
 
-// Where a puzzle lies: a scene's root frame and the hotspot whose close-up holds it.
-struct Place {
-    int scene;
-    int hotspot;
-};
-
 // A picture of a tile: a coloured shape, told apart by both.
 struct TileImage {
     plat::Color color;
@@ -73,10 +68,10 @@ struct RotatorRow {
 
 struct RotationGridRow {
     std::string_view name;  // instance name in the close-up
-    Place place;
-    Flag solved, opened;  // puzzle flag; cover clicked away
-    UseStageRow slots;    // frame 2: the icons
-    Move solvedJump;      // where a solved grid goes on reaching the gate or the grid
+    Place at;               // the close-up that holds it; its hotspot retires once emptied
+    Flag solved, opened;    // puzzle flag; cover clicked away
+    UseStageRow slots;      // frame 2: the icons
+    Move solvedJump;        // where a solved grid goes on reaching the gate or the grid
     std::string_view gateLabel;
     int gateFrame;  // stops; a solved puzzle jumps on, else it plays on
     int gridFrame;
@@ -96,7 +91,7 @@ struct RotationGridRow {
 
 struct SwapGridRow {
     std::string_view name;
-    Place place;
+    Place at;
     Flag solved, opened;
     std::vector<Flag> slotFlags;  // all set: the grid shows at once
     UseStageRow slots;            // frame 2: the tins
@@ -119,7 +114,7 @@ struct SwapGridRow {
 
 struct FireRow {
     std::string_view name;
-    Place place;
+    Place at;
     int frames;
     std::vector<std::pair<std::string_view, int>> labels;
     std::vector<UseStageRow> uses;
@@ -138,7 +133,7 @@ struct FireRow {
 
 struct FlowerRow {
     std::string_view name;
-    int scene;
+    Place at;
     Flag done;  // set as the gathering starts
     int pieces;
     std::array<plat::Vec2, 5> piecePos, slotPos;

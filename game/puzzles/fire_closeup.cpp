@@ -6,6 +6,8 @@
 #include "game/content/art.h"
 #include "game/puzzles/parts.h"
 #include "game/puzzles/puzzle_art.h"
+#include "game/scenes/placement.h"
+#include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -35,17 +37,13 @@ void FireCloseup::frame(int f) {
 }
 
 void FireCloseup::pt1_fun_2(Clip& pt) {
-    Ads& a = ads(*this);
-    markFlyIn(a, pt);
-    MyVar.*row.pickup.taken = true;
-    disarm(pt, "pt1_fun_2");
-    a.subtakeInv(row.pickup.item);
+    takeItem(pt, row.pickup.taken, row.pickup.item, "pt1_fun_2");
     // Hidden through the clip pressed, wherever the timeline is by then; gone, nothing.
     stage().delay(pt, row.hideMs, [](Clip& p) { p.visible = false; });
     apply(*this, row.afterPick);
 }
 
-void addFireCloseupDefs(plat::Library& lib, const FireRow& row) {
+void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) {
     using namespace art;
     const std::string key(row.name);
     const Color hearth{70, 50, 44, 255}, stone{120, 112, 104, 255};
@@ -119,6 +117,7 @@ void addFireCloseupDefs(plat::Library& lib, const FireRow& row) {
                                    key + "_" + std::string(row.pickup.clip), row.pickupFrame,
                                    row.frames, 0, 0));
     lib.add(std::move(d));
+    at.add(row.at, key, key);
 }
 
 }  // namespace game

@@ -7,15 +7,19 @@
 
 namespace game {
 
+class Placements;
+
 class FireCloseup : public plat::Clip {
   public:
-    explicit FireCloseup(const FireRow& r) : row(r) {}
+    static constexpr plat::ClipKind kKind{"fire close-up"};
+    explicit FireCloseup(const FireRow& r) : Clip(kKind), row(r) {}
     const FireRow& row;
 
     void frame(int f);
     void pt1_fun_2(plat::Clip& pt);
 };
 
-void addFireCloseupDefs(plat::Library& lib, const FireRow& row);
+// Its clip definitions, and where the row says it lies.
+void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row);
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/content/art.h"
 #include "game/puzzles/grid_piece.h"
 #include "game/puzzles/puzzle_art.h"
+#include "game/scenes/placement.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -111,7 +112,7 @@ void FlowerGame::finish() {
     ads(*this).pannalAdFun();
 }
 
-void addFlowerGameDefs(plat::Library& lib, const FlowerRow& row) {
+void addFlowerGameDefs(plat::Library& lib, Placements& at, const FlowerRow& row) {
     using namespace art;
     const std::string key(row.name);
     const Color petal{235, 110, 160, 255}, heart{250, 210, 60, 255};
@@ -152,6 +153,7 @@ void addFlowerGameDefs(plat::Library& lib, const FlowerRow& row) {
     }
     d.placements.push_back(placeAt("objex", key + "_target", 1, 1, row.target.x, row.target.y));
     lib.add(std::move(d));
+    at.add(row.at, key, key);
 }
 
 }  // namespace game

@@ -10,9 +10,12 @@
 
 namespace game {
 
+class Placements;
+
 class FlowerGame : public plat::Clip {
   public:
-    explicit FlowerGame(const FlowerRow& r) : row(r) {}
+    static constexpr plat::ClipKind kKind{"flower game"};
+    explicit FlowerGame(const FlowerRow& r) : Clip(kKind), row(r) {}
     const FlowerRow& row;
 
     int count = 0;       // pieces clicked so far
@@ -37,6 +40,7 @@ class FlowerGame : public plat::Clip {
     void (FlowerGame::*next_)() = nullptr;
 };
 
-void addFlowerGameDefs(plat::Library& lib, const FlowerRow& row);
+// Its clip definitions, and where the row says it lies.
+void addFlowerGameDefs(plat::Library& lib, Placements& at, const FlowerRow& row);
 
 }  // namespace game

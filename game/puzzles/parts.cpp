@@ -1,7 +1,10 @@
 #include "game/puzzles/parts.h"
 
 #include "engine/stage.h"
+#include "game/puzzles/puzzle_art.h"
 #include "game/scenes/closeup_controller.h"
+#include "game/scenes/placement.h"
+#include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -19,22 +22,6 @@ void apply(Clip& c, const Move& m) {
     }
 }
 
-bool allSet(const std::vector<Flag>& flags) {
-    for (Flag f : flags)
-        if (!(MyVar.*f)) return false;
-    return true;
-}
-
-bool selected(Ads& a, int item) {
-    return a.item(item).currentFrame() == 2;
-}
-
-Dor* controllerOf(Clip& c) {
-    for (Clip* p = c.parent(); p; p = p->parent())
-        if (Dor* d = p->as<Dor>()) return d;
-    return nullptr;
-}
-
 void arm(Clip& c, const std::string& key, plat::Handler h) {
     c.buttonMode = true;
     c.onClick(key, std::move(h));
@@ -44,13 +31,6 @@ void disarm(Clip& c, const std::string& key) {
     c.buttonMode = false;
     c.offClick(key);
     c.offPress(key);
-}
-
-void markFlyIn(Ads& a, Clip& from) {
-    const plat::Vec2 p = a.globalToLocal(from.localToGlobal({0, 0}));
-    Clip& marker = a.ch("called1");
-    marker.x = p.x;
-    marker.y = p.y;
 }
 
 void lockFrame(Clip& c, const std::vector<LockFrame>& frames, int frame) {
@@ -89,7 +69,7 @@ void useStageClick(Clip& owner, const UseStageRow& row) {
         // A use may move the clip on; what it left behind is looked up again.
         Clip* o = owner.stage().resolve(self);
         if (!o) return;
-        if (!selected(a, e.item)) continue;
+        if (!itemSelected(a, e.item)) continue;
         MyVar.*e.flag = true;
         if (!e.slot.empty()) o->ch(std::string(e.slot)).gotoAndStop(2);
         if (row.disarmOnUse) disarm(o->ch(std::string(row.target)), "use");
@@ -113,33 +93,42 @@ void rewardFrame(Clip& lock, const std::vector<RewardRow>& rewards, int hotspot)
         const RewardRow* row = &r;
         pt.onPress("take", [row, all, hotspot](PointerEvent& e) {
             Clip& p = *e.currentTarget;
-            Ads& a = ads(p);
-            markFlyIn(a, p);
-            MyVar.*row->taken = true;
-            disarm(p, "take");
-            a.subtakeInv(row->item);
+            takeItem(p, row->taken, row->item, "take");
             bool last = true;
             for (const RewardRow& o : *all) last = last && MyVar.*o.taken;
             if (last)
-                if (Dor* d = controllerOf(p)) d->arrSpliceFun(hotspot);
+                if (Dor* d = controllerAbove(p)) d->arrSpliceFun(hotspot);
             p.stage().tween(p, 0.4, {{plat::Prop::Alpha, 0}}, [last](Clip& gone) {
                 gone.visible = false;
                 if (!last) return;
-                if (Dor* d = controllerOf(gone)) d->dFun22();
+                if (Dor* d = controllerAbove(gone)) d->dFun22();
             });
         });
     }
 }
 
-void lockZoomFrame(Clip& zoom, int frame, Flag solved, const std::vector<RewardRow>& rewards) {
-    zoom.stop();
-    if (frame == 1 && MyVar.*solved) {
-        zoom.gotoAndStop("end");
-        return;
+void placeLockZoom(plat::Library& lib, Placements& at, const Place& where, Flag solved,
+                   const std::vector<RewardRow>& rewards, const std::string& key) {
+    float dx = -20.0f * static_cast<float>(rewards.size() - 1);
+    for (const RewardRow& r : rewards) {
+        const std::string def = key + "_look_" + std::string(r.clip);
+        addRewardDef(lib, def, r.item, 34);
+        at.add(inAfterLook(where.scene, where.n, dx, 0), std::string(r.clip), def);
+        dx += 40;
     }
-    if (frame != 3) return;
-    for (const RewardRow& r : rewards)
-        if (MyVar.*r.taken) zoom.ch(std::string(r.clip)).visible = false;
+    const std::vector<RewardRow>* all = &rewards;
+    at.zoom(where.scene, where.n, [solved, all](plat::ClipDef& z) {
+        z.scripts[1] = [solved](Clip& m) {
+            m.stop();
+            if (MyVar.*solved) m.gotoAndStop("end");
+        };
+        const int end = z.labels.count("end") ? z.labels.at("end") : z.frames;
+        z.scripts[end] = [all](Clip& m) {
+            m.stop();
+            for (const RewardRow& r : *all)
+                if (MyVar.*r.taken) m.ch(std::string(r.clip)).visible = false;
+        };
+    });
 }
 
 }  // namespace game

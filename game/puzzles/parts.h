@@ -12,17 +12,11 @@ namespace game {
 
 class Ads;
 class Dor;
+class Placements;
 
 void apply(plat::Clip& c, const Move& m);
-bool allSet(const std::vector<Flag>& flags);
-// Item n counts as selected while its inventory clip shows frame 2.
-bool selected(Ads& a, int item);
-// The close-up controller holding a clip (none on a stage without one).
-Dor* controllerOf(plat::Clip& c);
 void arm(plat::Clip& c, const std::string& key, plat::Handler h);
 void disarm(plat::Clip& c, const std::string& key);
-// Puts the fly-in marker `called1` where a clip lies on the stage.
-void markFlyIn(Ads& a, plat::Clip& from);
 // Runs the input-lock frame of the list that `frame` is, if any.
 void lockFrame(plat::Clip& c, const std::vector<LockFrame>& frames, int frame);
 
@@ -33,8 +27,9 @@ void useStageClick(plat::Clip& owner, const UseStageRow& row);
 // The reward frame of an opened lock: untaken rewards wait for a press; taking the last one
 // retires `hotspot` and zooms the close-up out 0.4 s later.
 void rewardFrame(plat::Clip& lock, const std::vector<RewardRow>& rewards, int hotspot);
-// The lock's zoom clip in the scene: frame 1 shows the after-look once `solved` is set,
-// whose reward pictures hide once taken.
-void lockZoomFrame(plat::Clip& zoom, int frame, Flag solved, const std::vector<RewardRow>& rewards);
+// The lock's zoom clip in the scene: frame 1 shows the after-look ("end") once `solved` is
+// set, where the pictures of the rewards still lying in the lock show.
+void placeLockZoom(plat::Library& lib, Placements& at, const Place& where, Flag solved,
+                   const std::vector<RewardRow>& rewards, const std::string& key);
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "game/puzzles/grid_piece.h"
 #include "game/puzzles/parts.h"
 #include "game/puzzles/puzzle_art.h"
+#include "game/scenes/placement.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -79,7 +80,7 @@ void RotationGrid::frame(int f) {
         }
         runfun1();
     } else if (f == frameOf(std::string(row.endLabel))) {
-        rewardFrame(*this, row.rewards, row.place.hotspot);
+        rewardFrame(*this, row.rewards, row.at.n);
     }
     lockFrame(*this, row.lockFrames, f);
 }
@@ -169,7 +170,7 @@ void RotationGrid::checkFun() {
     });
 }
 
-void addRotationGridDefs(plat::Library& lib, const RotationGridRow& row) {
+void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridRow& row) {
     using namespace art;
     const std::string key(row.name);
     const Color wood{120, 82, 50, 255}, panel{52, 46, 60, 255};
@@ -278,6 +279,8 @@ void addRotationGridDefs(plat::Library& lib, const RotationGridRow& row) {
         rx += 120;
     }
     lib.add(std::move(d));
+    at.add(row.at, key, key);
+    placeLockZoom(lib, at, row.at, row.solved, row.rewards, key);
 }
 
 }  // namespace game

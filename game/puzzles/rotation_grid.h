@@ -9,11 +9,14 @@
 
 namespace game {
 
+class Placements;
+
 class GridPiece;
 
 class RotationGrid : public plat::Clip {
   public:
-    explicit RotationGrid(const RotationGridRow& r) : row(r) {}
+    static constexpr plat::ClipKind kKind{"rotation grid"};
+    explicit RotationGrid(const RotationGridRow& r) : Clip(kKind), row(r) {}
     const RotationGridRow& row;
 
     // Lists from 1, as the rows give them; element 0 is unused.
@@ -36,6 +39,7 @@ class RotationGrid : public plat::Clip {
 
 // The puzzle's clip definitions: the grid itself (named after the row), its tiles and
 // rotators, and the pictures of its frames.
-void addRotationGridDefs(plat::Library& lib, const RotationGridRow& row);
+// Its clip definitions, and where the row says it lies.
+void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridRow& row);
 
 }  // namespace game

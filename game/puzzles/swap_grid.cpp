@@ -8,6 +8,8 @@
 #include "game/puzzles/grid_piece.h"
 #include "game/puzzles/parts.h"
 #include "game/puzzles/puzzle_art.h"
+#include "game/scenes/placement.h"
+#include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -61,7 +63,7 @@ void SwapGrid::frame(int f) {
         }
         lovefun();
     } else if (f == frameOf(std::string(row.endLabel))) {
-        rewardFrame(*this, row.rewards, row.place.hotspot);
+        rewardFrame(*this, row.rewards, row.at.n);
     }
     lockFrame(*this, row.lockFrames, f);
 }
@@ -147,7 +149,7 @@ void SwapGrid::checkFun() {
                   [](Clip& c) { c.gotoAndPlay(static_cast<SwapGrid&>(c).row.openFrame); });
 }
 
-void addSwapGridDefs(plat::Library& lib, const SwapGridRow& row) {
+void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row) {
     using namespace art;
     const std::string key(row.name);
     const int gridFrame = row.gridFrame, endFrame = row.frames;
@@ -264,6 +266,8 @@ void addSwapGridDefs(plat::Library& lib, const SwapGridRow& row) {
         rx += 120;
     }
     lib.add(std::move(d));
+    at.add(row.at, key, key);
+    placeLockZoom(lib, at, row.at, row.solved, row.rewards, key);
 }
 
 }  // namespace game

@@ -8,11 +8,14 @@
 
 namespace game {
 
+class Placements;
+
 class GridPiece;
 
 class SwapGrid : public plat::Clip {
   public:
-    explicit SwapGrid(const SwapGridRow& r) : row(r) {}
+    static constexpr plat::ClipKind kKind{"swap grid"};
+    explicit SwapGrid(const SwapGridRow& r) : Clip(kKind), row(r) {}
     const SwapGridRow& row;
 
     std::vector<int> frmArr;                // start images from 1; element 0 unused
@@ -32,6 +35,7 @@ class SwapGrid : public plat::Clip {
     GridPiece* tile(int t);
 };
 
-void addSwapGridDefs(plat::Library& lib, const SwapGridRow& row);
+// Its clip definitions, and where the row says it lies.
+void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row);
 
 }  // namespace game
