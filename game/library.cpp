@@ -493,8 +493,8 @@ void buildRoot(Library& lib, Services& sv) {
 void buildLibrary(Library& lib, Services& sv) {
     // The mechanisms first: they tell where their clips lie, the holders are built after.
     Placements at;
+    buildLocks(lib, at);  // first: its clues lie on spots' frames
     buildUseSpots(lib, at);
-    buildLocks(lib, at);
     addRotationGridDefs(lib, at, iconPuzzle());
     addSwapGridDefs(lib, at, tinPuzzle());
     addFireCloseupDefs(lib, at, fireCloseup());

@@ -2,9 +2,13 @@
 #include "game/puzzles/lock.h"
 
 #include <algorithm>
+#include <set>
 
+#include "game/content/items.h"
 #include "game/content/locks.h"
 #include "game/content/scenes.h"
+#include "game/content/spots.h"
+#include "game/puzzles/lock_art.h"
 #include "game_fixture.h"
 
 using game::LockRow;
@@ -338,4 +342,74 @@ TEST_F(LockFixture, NineShowsItsRewardInTheOpenLookUntilTaken) {
     run("goto f5");
     open();
     EXPECT_FALSE(clip(zoomPath() + ".rs.pt1")->visible);
+}
+
+namespace {
+std::vector<std::string> texts(const plat::Art& a) {
+    std::vector<std::string> out;
+    for (const auto& s : a)
+        if (s.kind == plat::ShapeKind::Text) out.push_back(s.text);
+    return out;
+}
+}  // namespace
+
+TEST_F(LockFixture, EveryDialShowsItsPositionAsItsNumber) {
+    newGame();
+    const plat::ClipDef* dial = st().library().find("LockDial_12");
+    ASSERT_NE(dial, nullptr);
+    for (int f = 1; f <= dial->frames; ++f) {
+        plat::Art a;
+        for (const auto& r : dial->art)
+            if (r.from <= f && f <= r.to) a.insert(a.end(), r.art.begin(), r.art.end());
+        EXPECT_EQ(texts(a), std::vector<std::string>{std::to_string(f)});
+    }
+}
+
+// Each clue names a look that exists, and shows the digits (or presses) its lock needs.
+TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
+    std::set<int> shown;
+    for (const game::LockClue& c : game::lockClues()) {
+        const LockRow* r = game::lockRow(c.puzzle);
+        ASSERT_NE(r, nullptr);
+        SCOPED_TRACE("puzzle " + str(c.puzzle));
+        shown.insert(c.puzzle);
+        switch (c.at.in) {
+            case game::Holder::SpotEnd:
+            case game::Holder::SpotAnim: {
+                bool found = false;
+                for (const auto& s : game::useSpots()) found = found || s.name == c.at.spot;
+                EXPECT_TRUE(found) << c.at.spot;
+                break;
+            }
+            case game::Holder::Examine:
+                EXPECT_NE(game::examineView(c.at.item), nullptr);
+                break;
+            default: {
+                bool found = false;
+                for (const auto& sc : game::sceneTable())
+                    found = found || (sc.label == c.at.scene && c.at.n >= 1 &&
+                                      c.at.n <= sc.controller.pairs);
+                EXPECT_TRUE(found) << c.at.scene << " " << c.at.n;
+            }
+        }
+        std::vector<std::string> want;
+        if (r->dials()) {
+            for (size_t k = 0; k < r->solution.size(); ++k)
+                if (c.dial == 0 || c.dial == static_cast<int>(k + 1))
+                    want.push_back(std::to_string(r->solution[k]));
+        } else {
+            for (const auto& p : r->sequence) want.push_back("\u00d7" + std::to_string(p.count));
+        }
+        EXPECT_EQ(texts(game::lockSolutionArt(*r, 0, 0, c.scale, c.dial)), want);
+    }
+    // Lock 1's clue is the rope's clue animation, lock 7's the fire close-up's last look.
+    for (const LockRow& r : game::lockTable())
+        if (r.puzzle != 1 && r.puzzle != 7) {
+            EXPECT_EQ(shown.count(r.puzzle), 1u) << r.puzzle;
+        }
+    for (int d = 1; d <= 3; ++d) {
+        bool found = false;
+        for (const auto& c : game::lockClues()) found = found || (c.puzzle == 8 && c.dial == d);
+        EXPECT_TRUE(found) << "lock 8 shows dial " << d;
+    }
 }

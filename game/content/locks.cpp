@@ -182,7 +182,27 @@ constexpr bool allValid() {
     return true;
 }
 static_assert(allValid(), "every lock must be openable and name what exists");
+
+const std::vector<LockClue> kClues{
+    {.puzzle = 2, .at = onSpotEnd("open4", 0, -6), .scale = 0.75f},
+    {.puzzle = 3, .at = onSpotEnd("open6", 0, -6), .scale = 0.7f},
+    {.puzzle = 6, .at = inAfterLook("f8", 4, 0, 0), .scale = 0.4f},
+    {.puzzle = 6, .at = onSpotEnd("dress1_hitted", 0, -6), .scale = 0.7f},
+    {.puzzle = 8, .at = inAfterLook("f3", 2, 0, 0), .dial = 1, .scale = 0.5f},
+    {.puzzle = 8, .at = inAfterLook("f2", 2, 0, 0), .dial = 2, .scale = 0.5f},
+    {.puzzle = 8, .at = inAfterLook("f8", 5, 0, 0), .dial = 3, .scale = 0.5f},
+    {.puzzle = 9, .at = onSpotEnd("cl1_hitted", 0, -6), .scale = 0.6f},
+    {.puzzle = 10, .at = inView(39, 165, -100), .scale = 0.5f},
+    {.puzzle = 11, .at = inAfterLook("f1", 3, 0, 0), .scale = 0.3f},
+    {.puzzle = 12, .at = inCloseup("f9", 1, 0, 95), .scale = 0.7f},
+    {.puzzle = 13, .at = duringSpot("tx1_hitted", 0, -6), .scale = 0.6f},
+    {.puzzle = 14, .at = onSpotEnd("open23", 0, -6), .scale = 0.6f},
+};
 }  // namespace
+
+const std::vector<LockClue>& lockClues() {
+    return kClues;
+}
 
 const std::array<LockRow, 12>& lockTable() {
     return kLocks;

@@ -6,7 +6,9 @@
 #include <initializer_list>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "game/content/places.h"
 #include "game/state/my_var.h"
 
 namespace game {
@@ -75,7 +77,17 @@ struct LockRow {
     constexpr bool dials() const { return buttons == 0; }
 };
 
+// Where a player reads a lock's solution, drawn as its dials or buttons would show it, in the
+// look that meets (or comes with) the lock's condition.
+struct LockClue {
+    int puzzle = 0;
+    Place at;
+    int dial = 0;  // only this dial's digit, marked with its dial (0: the whole solution)
+    float scale = 1;
+};
+
 const std::array<LockRow, 12>& lockTable();
+const std::vector<LockClue>& lockClues();
 const LockRow* lockRow(int puzzle);
 const LockRow* lockAt(std::string_view scene, int hotspot);
 

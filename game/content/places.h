@@ -12,6 +12,7 @@ enum class Holder {
     AfterLook,  // the "end" frame of zoom clip n (offsets from the spot's centre)
     Examine,    // the frame of the examine view `panel` that shows `item` (offsets from its centre)
     SpotEnd,    // the finished frame ("end") of the spot named `spot` (offsets from its centre)
+    SpotAnim,   // the animation frames of the spot named `spot` (offsets from its centre)
 };
 
 struct Place {
@@ -40,6 +41,9 @@ constexpr Place inView(int item, float x = 0, float y = 0) {
 }
 constexpr Place onSpotEnd(std::string_view spot, float x, float y) {
     return {.in = Holder::SpotEnd, .spot = spot, .x = x, .y = y};
+}
+constexpr Place duringSpot(std::string_view spot, float x, float y) {
+    return {.in = Holder::SpotAnim, .spot = spot, .x = x, .y = y};
 }
 
 }  // namespace game

@@ -297,6 +297,23 @@ void shapeLockZoom(ClipDef& zoom, const LockRow& r) {
     }
 }
 
+// A lock's solution where the player reads it. It takes no input, so what lies under it
+// (a target, a hotspot) still gets the taps.
+void placeClues(plat::Library& lib, Placements& at) {
+    int n = 0;
+    for (const LockClue& c : lockClues()) {
+        const LockRow* r = lockRow(c.puzzle);
+        if (!r) continue;
+        ClipDef& d = addDef(lib, plat::numbered("LockClue_", ++n), 1);
+        d.art.push_back({1, 1, lockSolutionArt(*r, 0, 0, c.scale, c.dial)});
+        d.scripts[1] = [](Clip& clue) {
+            clue.mouseEnabled = false;
+            clue.mouseChildren = false;
+        };
+        at.add(c.at, lockName(*r) + "_clue", d.name);
+    }
+}
+
 void placeLocks(Placements& at) {
     for (const LockRow& r : lockTable()) {
         at.add(inCloseup(r.scene, r.hotspot, 0, 10), lockName(r), lockDef(r));
@@ -369,6 +386,7 @@ void buildLocks(plat::Library& lib, Placements& at) {
         }
     }
     placeLocks(at);
+    placeClues(lib, at);
 }
 
 }  // namespace game

@@ -58,7 +58,8 @@ std::string lockTarget(const LockRow& r);
 std::string lockName(const LockRow& r);
 
 // The clip definitions of every lock (dials, buttons, covers, the lock clips and their
-// rewards), each lock placed into its close-up with its zoom clip's looks.
+// rewards), each lock placed into its close-up with its zoom clip's looks, and the clues that
+// show the solutions. Runs before the spots are built, since clues lie on spots' frames.
 void buildLocks(plat::Library& lib, Placements& at);
 
 }  // namespace game

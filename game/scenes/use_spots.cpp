@@ -369,10 +369,12 @@ void buildUseSpots(plat::Library& lib, Placements& at) {
     // Clips lying on a spot's finished frame.
     for (const UseSpot& r : useSpots()) {
         auto on = at.onSpot(r.name);
-        if (on.empty()) continue;
+        auto during = at.duringSpot(r.name);
+        if (on.empty() && during.empty()) continue;
         ClipDef* d = const_cast<ClipDef*>(lib.find(defName(r)));
         const int L = lastFrame(r);
         placeInto(*d, on, L, L);
+        if (r.animFrom > 0) placeInto(*d, during, r.animFrom, L - 1);
     }
 }
 
