@@ -12,40 +12,9 @@
 #include "backends/sdl/lifecycle.h"
 #include "backends/sdl/network.h"
 #include "backends/sdl/sdl_audio.h"
-#include "backends/sim/sim_ads.h"
-#include "backends/sim/sim_layer.h"
-#include "backends/sim/sim_rating.h"
-#include "backends/sim/sim_settings.h"
-#include "backends/sim/sim_video.h"
 #include "game/library.h"
 
 namespace game {
-
-namespace {
-// The persistent store of the game is named "vestrake".
-constexpr const char* kStoreName = "vestrake";
-// The rating component keeps its launch count apart from the game's record.
-constexpr const char* kRatingStoreName = "rating";
-
-// Our advertising, video and rating clients, over whatever network and browser p has.
-void addSimulatedClients(Platform& p, std::unique_ptr<plat::KeyValueStore> ratingMemory,
-                         std::function<double()> nowSeconds) {
-    auto layer = std::make_unique<plat::SimLayer>(kStageWidth, kStageHeight);
-    plat::NetworkInfo* net = p.network.get();
-    auto online = [net] {
-        if (!net) return true;
-        auto list = net->interfaces();
-        return !list || plat::anyConnection(*list);
-    };
-    p.adClient = std::make_unique<plat::SimAdClient>(*layer, p.browser.get(),
-                                                     plat::sim_settings::kAdLandingUrl, online);
-    p.videoAds = std::make_unique<plat::SimVideoAdClient>(*layer, online);
-    p.rating = std::make_unique<plat::SimRating>(
-        *layer, p.browser.get(), plat::sim_settings::kStorePagePrefix, std::move(ratingMemory),
-        online, std::move(nowSeconds));
-    p.overlay = std::move(layer);
-}
-}  // namespace
 
 std::filesystem::path defaultStoreDir() {
     if (char* p = SDL_GetPrefPath("TenRooms", "escape")) {

@@ -4,7 +4,15 @@ set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev googletest
       libbenchmark-dev)
-[ "${1:-}" = "--with-xvfb" ] && pkgs+=(xvfb xauth)
+for opt in "$@"; do
+    case "$opt" in
+        --with-xvfb) pkgs+=(xvfb xauth) ;;
+        # The page and its browser test: emscripten, Chromium, node (npm comes with
+        # Debian's npm package unless the node installed already brings its own).
+        --web) pkgs+=(emscripten chromium nodejs)
+               command -v npm >/dev/null || pkgs+=(npm) ;;
+    esac
+done
 missing=()
 for p in "${pkgs[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

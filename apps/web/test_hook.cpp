@@ -1,0 +1,115 @@
+#include "apps/web/test_hook.h"
+
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "apps/inspect.h"
+#include "apps/web/web_app.h"
+
+namespace {
+
+apps::WebApp* hooked = nullptr;
+
+char* copyOut(const std::string& s) {
+    char* p = static_cast<char*>(std::malloc(s.size() + 1));
+    if (p) std::memcpy(p, s.c_str(), s.size() + 1);
+    return p;
+}
+
+// clang-format off
+EM_JS(int, hook_wanted, (), {
+    return new URLSearchParams(window.location.search).has('test') ? 1 : 0;
+});
+// Stage points become client points through the canvas's box, as a tap would land.
+EM_JS(void, hook_install, (int stageW, int stageH), {
+    function text(p) {
+        if (!p) return null;
+        var s = UTF8ToString(p);
+        _free(p);
+        return s;
+    }
+    function withText(s, fn) {
+        var n = lengthBytesUTF8(s) + 1, p = _malloc(n);
+        stringToUTF8(s, p, n);
+        try { return fn(p); } finally { _free(p); }
+    }
+    window.escapeTest = {
+        // The value as escape-drive prints it ("true", "[1, 3]", "\"f4\""); throws on a bad name.
+        value: function(name) {
+            var s = withText(name, function(p) { return text(_escape_test_value(p)); });
+            if (s.startsWith('error: ')) throw new Error(s.slice(7));
+            return s;
+        },
+        // Where to tap the clip at PATH, in client coordinates; null when nothing is there.
+        point: function(path) {
+            var out = _malloc(16);
+            try {
+                var ok = withText(path, function(p) { return _escape_test_centre(p, out); });
+                if (!ok) return null;
+                var r = document.getElementById('stage').getBoundingClientRect();
+                return {x: r.left + HEAPF64[out >> 3] * r.width / stageW,
+                        y: r.top + HEAPF64[(out >> 3) + 1] * r.height / stageH};
+            } finally { _free(out); }
+        },
+        give: function(n) { return _escape_test_give(n) === 1; },
+        framesDrawn: function() { return _escape_test_frames(); },
+        firstFrameMs: function() { return _escape_test_first_frame_ms(); }
+    };
+});
+// clang-format on
+
+}  // namespace
+
+namespace apps {
+
+void installTestHook(WebApp& app) {
+    if (!hook_wanted()) return;
+    hooked = &app;
+    plat::Stage& st = app.game().stage();
+    hook_install(st.width(), st.height());
+}
+
+}  // namespace apps
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE char* escape_test_value(const char* name) {
+    if (!hooked) return copyOut("error: no game");
+    hooked->poke();
+    plat::Value v;
+    std::string error;
+    if (!apps::readName(hooked->game(), name, v, error)) return copyOut("error: " + error);
+    return copyOut(plat::toDisplay(v));
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_centre(const char* path, double* out) {
+    if (!hooked) return 0;
+    hooked->poke();
+    std::string error;
+    auto p = apps::clipCentre(hooked->game(), path, error);
+    if (!p) return 0;
+    out[0] = p->x;
+    out[1] = p->y;
+    return 1;
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_give(int n) {
+    if (!hooked) return 0;
+    hooked->poke();
+    const bool ok = apps::giveItem(hooked->game(), n);
+    hooked->poke();
+    return ok ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_frames() {
+    return hooked ? hooked->framesDrawn() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double escape_test_first_frame_ms() {
+    return hooked ? hooked->firstFrameMs() : -1;
+}
+}

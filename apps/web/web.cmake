@@ -1,0 +1,26 @@
+# The browser build: one .js and one .wasm next to our own index.html, nothing else.
+set(ESCAPE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the playable page goes")
+
+add_executable(escape-web apps/web/web_main.cpp apps/web/web_platform.cpp apps/web/test_hook.cpp
+                          apps/host_loop.cpp apps/inspect.cpp apps/sim_clients.cpp)
+target_compile_options(escape-web PRIVATE ${ESCAPE_WARNINGS})
+target_link_libraries(escape-web PRIVATE escape_game escape_backend_web escape_backend_sim)
+set_target_properties(escape-web PROPERTIES OUTPUT_NAME escape SUFFIX ".js"
+                                            RUNTIME_OUTPUT_DIRECTORY ${ESCAPE_WEB_OUT})
+target_link_options(escape-web PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=16MB
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -sINCOMING_MODULE_JS_API=[canvas,print,printErr,locateFile,onAbort]
+  -sTEXTDECODER=2
+  -sSUPPORT_LONGJMP=0
+  -sASSERTIONS=0)
+
+# The page itself, copied whenever it changes.
+add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/index.html ${ESCAPE_WEB_OUT}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/index.html)
+add_custom_target(escape-web-page ALL DEPENDS ${ESCAPE_WEB_OUT}/index.html)
+add_dependencies(escape-web escape-web-page)

@@ -1,0 +1,51 @@
+#pragma once
+// The page front-end: the game on the page's canvas, driven by the browser's animation
+// frames through the shared loop step. Between frames it sleeps: no animation frame is
+// asked for while nothing is due, and nothing is drawn when nothing changed.
+#include <cstdint>
+
+#include "apps/host_loop.h"
+#include "apps/web/web_platform.h"
+#include "backends/web/html5/page.h"
+#include "backends/web/html5/web_canvas.h"
+
+namespace apps {
+
+class WebApp final : public plat::web::PageListener {
+  public:
+    WebApp();
+    void start();
+
+    game::Game& game() { return game_; }
+    // After a change made from outside the page's events (the test hook).
+    void poke();
+    int framesDrawn() const { return frames_; }
+    double firstFrameMs() const { return firstFrameMs_; }
+
+    void pagePress(const plat::Press& p, plat::Vec2 stage, bool touch) override;
+    void pageHidden(bool hidden) override;
+    void pageKey(const std::string& name) override;
+    void pageResized() override;
+    void pageOnlineChanged() override;
+
+  private:
+    int64_t nowUs() const;
+    void catchUp();
+    void requestFrame();
+    void frame();
+    void schedule();
+    void warmUpLater();
+
+    game::WebHandles h_;
+    game::Game game_;
+    HostLoop loop_;
+    plat::web::WebCanvas canvas_;
+    bool hidden_ = false;
+    bool frameRequested_ = false;
+    long wakeTimer_ = 0;
+    bool warmUpQueued_ = false;
+    int frames_ = 0;
+    double firstFrameMs_ = -1;
+};
+
+}  // namespace apps

@@ -1,0 +1,37 @@
+#include "apps/web/web_platform.h"
+
+#include <memory>
+
+#include "apps/platforms.h"
+#include "backends/sim/ad_clients.h"
+#include "backends/web/html5/page_storage.h"
+#include "backends/web/html5/web_audio.h"
+#include "backends/web/html5/web_services.h"
+#include "backends/web/local_store.h"
+
+namespace game {
+
+Platform webPlatform(WebHandles& h) {
+    // The storage binding has no state; one for the page's lifetime.
+    static plat::web::PageStorage storage;
+    Platform p;
+    auto audio = std::make_unique<plat::web::WebAudio>();
+    h.audio = audio.get();
+    p.audio = std::move(audio);
+    p.store = std::make_unique<plat::LocalStore>(storage, kStoreName);
+    auto life = std::make_unique<plat::web::WebLifecycle>();
+    h.lifecycle = life.get();
+    p.lifecycle = std::move(life);
+    auto net = std::make_unique<plat::web::WebNetwork>();
+    h.network = net.get();
+    p.network = std::move(net);
+    auto browser = std::make_unique<plat::web::WebBrowser>();
+    h.browser = browser.get();
+    p.rating = std::make_unique<plat::DesktopRating>(*browser, "");
+    p.browser = std::move(browser);
+    p.adClient = std::make_unique<plat::DesktopAdClient>();
+    p.videoAds = std::make_unique<plat::DesktopVideoAdClient>();
+    return p;
+}
+
+}  // namespace game

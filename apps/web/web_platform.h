@@ -1,0 +1,25 @@
+#pragma once
+// The browser's facilities for the game, and the handles the page front-end keeps to them.
+#include "game/game.h"
+
+namespace plat::web {
+class WebAudio;
+class WebBrowser;
+class WebNetwork;
+class WebLifecycle;
+}  // namespace plat::web
+
+namespace game {
+
+struct WebHandles {
+    plat::web::WebAudio* audio = nullptr;
+    plat::web::WebBrowser* browser = nullptr;
+    plat::web::WebNetwork* network = nullptr;
+    plat::web::WebLifecycle* lifecycle = nullptr;
+};
+
+// The store is the page's localStorage under "vestrake"; advertising, video advertising
+// and rating are the same simulated clients as on the desktop.
+Platform webPlatform(WebHandles& handles);
+
+}  // namespace game
