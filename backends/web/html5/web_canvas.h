@@ -1,7 +1,8 @@
 #pragma once
-// The stage drawn on a page's canvas through its 2D context, stretched over the whole
-// canvas in each axis on its own and drawn at the device's pixel ratio, so that text is
-// sharp on a phone.
+// The stage drawn on a page's canvas through its 2D context: every shape is one call with
+// the engine's affine handed to setTransform as it is, so a frame is a few hundred calls
+// and shapes have no seams. The stage is stretched over the whole canvas in each axis on
+// its own and drawn at the device's pixel ratio, so that text is sharp on a phone.
 #include <string>
 
 #include "engine/canvas.h"
@@ -16,21 +17,39 @@ class WebCanvas : public Canvas {
     int height() const override { return stageH_; }
     void clear(Color c) override;
     void triangles(const std::vector<Vertex>& verts) override;
-    void text(const std::string& s, float size, bool bold, Color c, TextAlign align, float boxW,
-              const Affine& m) override;
+    void text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
+              float opacity) override;
+    void rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
+              float opacity) override;
+    void ellipse(float cx, float cy, float rx, float ry, const Paint& p, const Affine& m,
+                 float opacity) override;
+    void polygon(std::span<const Vec2> pts, const Paint& p, const Affine& m,
+                 float opacity) override;
+    void line(std::span<const Vec2> pts, Color c, float width, const Affine& m,
+              float opacity) override;
+    // Through the context's shadow: the art is drawn out of sight and only its blurred
+    // shadow falls on the stage.
+    void glow(std::span<const Art* const> art, const Glow& g, const Affine& m,
+              float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
+    // The canvas keeps its pixels between frames, except after a change of size.
+    bool retainsPicture() const override { return retains_; }
 
     // Before a frame: matches the canvas's pixels to its size on the page. False when the
     // canvas is missing or has no size (nothing can be drawn).
     bool begin();
-    // After a frame: forgets clips left open by an unbalanced frame.
+    // After a frame: closes clips left open by an unbalanced frame.
     void end();
 
   private:
+    void path(int kind, std::span<const Vec2> pts, float x, float y, float w, float h,
+              const Paint& p, const Affine& m, float opacity);
+
     std::string id_;
     int stageW_, stageH_;
     int clipDepth_ = 0;
+    bool retains_ = false;
 };
 
 }  // namespace plat::web
