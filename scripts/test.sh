@@ -2,7 +2,8 @@
 # Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+# --web: emscripten, Chromium and playwright-core for the page and its browser test.
+scripts/deps.sh --web
 cmake --preset test >/dev/null
 cmake --build --preset test -j"$(nproc)"
 # No sound card or display is needed: the tests run headless on the virtual clock.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers: engine knows no SDL, host, backends, game or
 # apps; game and host know no SDL, backends or apps; backends know no game or apps; content
-# and state know no mechanisms; the simulated clients know no SDL and no operating system.
+# and state know no mechanisms; the simulated clients know no SDL and no operating system;
+# emscripten is known only to the page's bindings.
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 inc() { grep -rnE '^\s*#\s*include\s*[<"]' "$@" 2>/dev/null | grep -E "$pat"; }
@@ -10,7 +11,13 @@ bad=$( { pat='[<"](SDL|nlohmann|host/|backends/|game/|apps/)' inc engine
          pat='[<"](game/|apps/)' inc backends
          # The simulated clients serve the web build too: no SDL, no operating system.
          pat='[<"](SDL|backends/(sdl|fake|common)/|sys/|linux/|net/|netinet/|unistd|ifaddrs|spawn|fcntl)' inc backends/sim
-         pat='[<"]game/(shell|scenes|puzzles|services|library|game)' inc game/content game/state; } )
+         pat='[<"]game/(shell|scenes|puzzles|services|library|game)' inc game/content game/state
+         # The browser's own headers only where the page is bound: backends/web/html5 and
+         # apps/web; the rest of backends/web is plain C++ that the native tests build.
+         pat='[<"]emscripten' inc engine host game backends/common backends/fake backends/sim \
+             backends/sdl apps/drive apps/desktop apps/*.h apps/*.cpp
+         pat='[<"](emscripten|backends/web/html5)' inc backends/web/*.h backends/web/*.cpp
+         pat='[<"]SDL' inc backends/web apps/web; } )
 if [ -n "$bad" ]; then
     echo "includes across the layers:"
     printf '%s\n' "$bad"

@@ -9,10 +9,12 @@
 
 #include "apps/inspect.h"
 #include "apps/web/web_app.h"
+#include "host/network.h"
 
 namespace {
 
 apps::WebApp* hooked = nullptr;
+int networkNotices = 0;
 
 char* copyOut(const std::string& s) {
     char* p = static_cast<char*>(std::malloc(s.size() + 1));
@@ -56,6 +58,10 @@ EM_JS(void, hook_install, (int stageW, int stageH), {
             } finally { _free(out); }
         },
         give: function(n) { return _escape_test_give(n) === 1; },
+        // The network interfaces as the game is told them.
+        network: function() { return JSON.parse(text(_escape_test_network())); },
+        // How many network change notices the game has been sent.
+        networkNotices: function() { return _escape_test_network_notices(); },
         framesDrawn: function() { return _escape_test_frames(); },
         firstFrameMs: function() { return _escape_test_first_frame_ms(); }
     };
@@ -70,6 +76,7 @@ void installTestHook(WebApp& app) {
     if (!hook_wanted()) return;
     hooked = &app;
     plat::Stage& st = app.game().stage();
+    app.game().platform().network->subscribeChange("testHook", [] { ++networkNotices; });
     hook_install(st.width(), st.height());
 }
 
@@ -103,6 +110,21 @@ EMSCRIPTEN_KEEPALIVE int escape_test_give(int n) {
     const bool ok = apps::giveItem(hooked->game(), n);
     hooked->poke();
     return ok ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE char* escape_test_network() {
+    std::string out = "[";
+    if (hooked)
+        for (const plat::NetInterface& n : hooked->game().platform().network->interfaces()) {
+            if (out.size() > 1) out += ",";
+            // Interface names here are our own ("browser"): nothing to escape.
+            out += "{\"name\":\"" + n.name + "\",\"active\":" + (n.active ? "true" : "false") + "}";
+        }
+    return copyOut(out + "]");
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_network_notices() {
+    return networkNotices;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_test_frames() {

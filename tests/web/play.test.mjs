@@ -1,0 +1,197 @@
+// Plays the built page (build/web) in Debian's Chromium on a phone-sized landscape touch
+// screen, with taps only, and leaves screenshots in build/web-test/ for a person to look at.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, existsSync, accessSync, constants } from 'node:fs';
+import { delimiter, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../scripts/serve-web.mjs';
+
+const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
+const webDir = process.env.ESCAPE_WEB_DIR || join(repo, 'build/web');
+const shots = join(repo, 'build/web-test');
+
+function findOnPath(names) {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const n of names) {
+      const p = join(dir, n);
+      try {
+        accessSync(p, constants.X_OK);
+        return p;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+// The machine's network is closed: nothing of Chromium's own may reach out.
+const chromiumArgs = [
+  '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async (t) => {
+  for (const f of ['index.html', 'escape.js', 'escape.wasm'])
+    assert.ok(existsSync(join(webDir, f)), `${webDir}/${f} is missing: run scripts/build-web.sh`);
+  const executablePath = findOnPath(['chromium', 'chromium-browser']);
+  assert.ok(executablePath, 'chromium is not on PATH: run scripts/deps.sh --web');
+  mkdirSync(shots, { recursive: true });
+
+  const server = await serve(webDir);
+  t.after(() => server.close());
+  const url = `http://127.0.0.1:${server.address().port}/?test`;
+  const browser = await chromium.launch({
+    executablePath,
+    args: chromiumArgs,
+    // Chromium's sandbox cannot start as root.
+    chromiumSandbox: process.getuid?.() !== 0,
+  });
+  t.after(() => browser.close());
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 3,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const problems = [];
+  page.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+  page.on('console', (m) => {
+    if (m.type() === 'error') problems.push(`console: ${m.text()}`);
+  });
+
+  const value = (name) => page.evaluate((n) => window.escapeTest.value(n), name);
+  const shot = (name) => page.screenshot({ path: join(shots, `${name}.png`) });
+  // Waits until the game's value reads as expected (the form escape-drive prints).
+  const until = async (name, want, timeout = 10_000) => {
+    try {
+      await page.waitForFunction(([n, w]) => window.escapeTest.value(n) === w, [name, want], {
+        timeout,
+        polling: 50,
+      });
+    } catch {
+      assert.fail(`${name} did not become ${want} within ${timeout} ms (it is ${await value(name)})`);
+    }
+  };
+  const settled = () => until('Ads.inputLocked', 'false');
+  const pointOf = async (path) => {
+    const p = await page.evaluate((q) => window.escapeTest.point(q), path);
+    assert.ok(p, `nothing to tap at ${path}`);
+    return p;
+  };
+  const tap = async (path) => {
+    const p = await pointOf(path);
+    await page.touchscreen.tap(p.x, p.y);
+  };
+  const walk = async (button, label) => {
+    await tap(button);
+    await until('root.currentLabel', `"${label}"`);
+    await settled();
+  };
+  const loaded = async () => {
+    await page.waitForFunction(() => window.escapeTest && window.escapeTest.framesDrawn() > 0, null, {
+      timeout: 30_000,
+    });
+    // Through the splash to the menu.
+    await until('root.currentLabel', '"playpage"', 30_000);
+  };
+
+  await page.goto(url);
+  await loaded();
+  await shot('01-menu');
+  assert.equal(await value('loadbtn.visible'), 'false', 'a fresh page offers no Continue');
+
+  await tap('play_btn');
+  await until('root.currentLabel', '"instrcutionpage"');
+  await until('next_btn.buttonMode', 'true');
+  await shot('02-instructions');
+  await tap('next_btn');
+  await until('root.currentLabel', '"main"');
+  await settled();
+  await shot('03-main');
+
+  // Two fingers at once are one press: the first finger moves the game, the second is
+  // ignored.
+  const left = await pointOf('Left_btn');
+  const right = await pointOf('Right_btn');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchStart',
+    touchPoints: [
+      { x: left.x, y: left.y, id: 1 },
+      { x: right.x, y: right.y, id: 2 },
+    ],
+  });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await until('root.currentLabel', '"f1"');
+  await settled();
+  await shot('04-f1');
+  await walk('Right_btn', 'f2');
+  await shot('05-f2');
+  assert.equal(await value('MyVar.lastFrame'), '6');
+
+  // A close-up opens and closes.
+  await tap('scene.dor.d1');
+  await until('scene.dor.m1.currentFrame', '2');
+  await settled();
+  await shot('06-closeup');
+  await tap('scene.Down_btn');
+  await until('scene.dor.m1.currentFrame', '1');
+  await settled();
+  await shot('07-closeup-closed');
+
+  // An item arrives as a pickup brings it (through the page's test hook) and flies in.
+  assert.equal(await page.evaluate(() => window.escapeTest.give(3)), true);
+  await until('Ads.array', '[3]');
+  await settled();
+  await until('pannals.content.md3.visible', 'true');
+  await shot('08-item');
+
+  // The page goes to the background: the game saves into localStorage at once.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  assert.equal(await value('Ads.timedeactive'), 'true', 'the clocks stand in the background');
+  const saved = await page.evaluate(() => window.localStorage.getItem('vestrake'));
+  assert.ok(saved, 'nothing was saved when the page was hidden');
+  const record = JSON.parse(saved);
+  assert.equal(record.lastFrame, 6);
+  assert.deepEqual(record.array, [3]);
+
+  // A new page over the same storage, as after closing the tab.
+  await page.reload();
+  await loaded();
+  await until('loadbtn.visible', 'true');
+  await shot('09-menu-continue');
+  await tap('loadbtn');
+  await until('root.currentFrame', '6');
+  await settled();
+  assert.equal(await value('Ads.array'), '[3]');
+  await until('pannals.content.md3.visible', 'true');
+  await shot('10-continued');
+
+  // Offline: the browser's offline event reaches the game as its network change notice,
+  // and the game then sees no interface up.
+  assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
+    { name: 'browser', active: true },
+  ]);
+  const notices = await page.evaluate(() => window.escapeTest.networkNotices());
+  await context.setOffline(true);
+  assert.equal(await page.evaluate(() => navigator.onLine), false);
+  await page.waitForFunction((n) => window.escapeTest.networkNotices() > n, notices);
+  assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
+    { name: 'browser', active: false },
+  ]);
+  await page.waitForTimeout(2500);
+  await shot('11-offline');
+  await context.setOffline(false);
+  await page.waitForFunction((n) => window.escapeTest.networkNotices() > n + 1, notices);
+  assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
+    { name: 'browser', active: true },
+  ]);
+
+  assert.deepEqual(problems, []);
+});
