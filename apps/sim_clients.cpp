@@ -1,5 +1,4 @@
 #include "apps/platforms.h"
-
 #include "backends/sim/sim_ads.h"
 #include "backends/sim/sim_layer.h"
 #include "backends/sim/sim_rating.h"
@@ -7,6 +6,7 @@
 #include "backends/sim/sim_video.h"
 #include "game/library.h"
 #include "host/network.h"
+#include "host/store.h"
 
 namespace game {
 

@@ -114,8 +114,9 @@ EMSCRIPTEN_KEEPALIVE int escape_test_give(int n) {
 
 EMSCRIPTEN_KEEPALIVE char* escape_test_network() {
     std::string out = "[";
-    if (hooked)
-        for (const plat::NetInterface& n : hooked->game().platform().network->interfaces()) {
+    const auto list = hooked ? hooked->game().platform().network->interfaces() : std::nullopt;
+    if (list)
+        for (const plat::NetInterface& n : *list) {
             if (out.size() > 1) out += ",";
             // Interface names here are our own ("browser"): nothing to escape.
             out += "{\"name\":\"" + n.name + "\",\"active\":" + (n.active ? "true" : "false") + "}";

@@ -1,9 +1,9 @@
 #include "apps/web/web_platform.h"
 
+#include <chrono>
 #include <memory>
 
 #include "apps/platforms.h"
-#include "backends/sim/ad_clients.h"
 #include "backends/web/html5/page_storage.h"
 #include "backends/web/html5/web_audio.h"
 #include "backends/web/html5/web_services.h"
@@ -27,10 +27,11 @@ Platform webPlatform(WebHandles& h) {
     p.network = std::move(net);
     auto browser = std::make_unique<plat::web::WebBrowser>();
     h.browser = browser.get();
-    p.rating = std::make_unique<plat::DesktopRating>(*browser, "");
     p.browser = std::move(browser);
-    p.adClient = std::make_unique<plat::DesktopAdClient>();
-    p.videoAds = std::make_unique<plat::DesktopVideoAdClient>();
+    addSimulatedClients(p, std::make_unique<plat::LocalStore>(storage, kRatingStoreName), [] {
+        using namespace std::chrono;
+        return duration<double>(system_clock::now().time_since_epoch()).count();
+    });
     return p;
 }
 

@@ -19,7 +19,8 @@ struct WebHandles {
 };
 
 // The store is the page's localStorage under "vestrake"; advertising, video advertising
-// and rating are the same simulated clients as on the desktop.
+// and rating are the same simulated clients as on the desktop (the rating's launch count
+// under "rating").
 Platform webPlatform(WebHandles& handles);
 
 }  // namespace game

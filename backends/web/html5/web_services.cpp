@@ -44,8 +44,8 @@ EM_JS(void, page_show_closed, (), {
 
 }  // namespace
 
-std::vector<NetInterface> WebNetwork::interfaces() {
-    return {{"browser", net_online() != 0, false}};
+std::optional<std::vector<NetInterface>> WebNetwork::interfaces() {
+    return std::vector<NetInterface>{{"browser", net_online() != 0, false}};
 }
 
 bool WebBrowser::openNow(const std::string& url) {

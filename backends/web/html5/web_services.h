@@ -12,7 +12,7 @@ namespace plat::web {
 // the change notice (the front-end passes them on to changed()).
 class WebNetwork : public NetworkInfo {
   public:
-    std::vector<NetInterface> interfaces() override;
+    std::optional<std::vector<NetInterface>> interfaces() override;
     void changed() { notifyChange(); }
 };
 
