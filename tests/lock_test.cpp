@@ -6,6 +6,7 @@
 
 #include "game/content/items.h"
 #include "game/content/locks.h"
+#include "game/content/puzzles.h"
 #include "game/content/scenes.h"
 #include "game/content/spots.h"
 #include "game/puzzles/lock_art.h"
@@ -376,7 +377,7 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
         switch (c.at.in) {
             case game::Holder::SpotEnd:
             case game::Holder::SpotAnim: {
-                bool found = false;
+                bool found = c.at.spot == game::fireCloseup().name;
                 for (const auto& s : game::useSpots()) found = found || s.name == c.at.spot;
                 EXPECT_TRUE(found) << c.at.spot;
                 break;
@@ -402,9 +403,9 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
         }
         EXPECT_EQ(texts(game::lockSolutionArt(*r, 0, 0, c.scale, c.dial)), want);
     }
-    // Lock 1's clue is the rope's clue animation, lock 7's the fire close-up's last look.
+    // Lock 1's clue is the rope's clue animation.
     for (const LockRow& r : game::lockTable())
-        if (r.puzzle != 1 && r.puzzle != 7) {
+        if (r.puzzle != 1) {
             EXPECT_EQ(shown.count(r.puzzle), 1u) << r.puzzle;
         }
     for (int d = 1; d <= 3; ++d) {

@@ -116,6 +116,8 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
     d.placements.push_back(placeAt(std::string(row.pickup.clip),
                                    key + "_" + std::string(row.pickup.clip), row.pickupFrame,
                                    row.frames, 0, 0));
+    // What other mechanisms lay on the end state (the code of a lock, say).
+    placeInto(d, at.onSpot(row.name), row.stillFrame, row.stillFrame);
     lib.add(std::move(d));
     at.add(row.at, key, key);
 }
