@@ -12,6 +12,7 @@
 #include "game/puzzles/rotation_grid.h"
 #include "game/puzzles/swap_grid.h"
 #include "game/scenes/closeup_controller.h"
+#include "game/scenes/finds.h"
 #include "game/scenes/placement.h"
 #include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
@@ -499,6 +500,11 @@ void buildLibrary(Library& lib, Services& sv) {
     addSwapGridDefs(lib, at, tinPuzzle());
     addFireCloseupDefs(lib, at, fireCloseup());
     addFlowerGameDefs(lib, at, flowerGame());
+    buildPickups(lib, at);
+    buildClues(lib, at);
+    buildStateViews(lib, at);
+    buildDoors(lib, at);
+    buildFinalDoor(lib, at);
     buildShell(lib);
     buildPanels(lib);
     buildInventory(lib, at);

@@ -310,10 +310,13 @@ TEST_F(CloseupFixture, MainHotspot2KeepsInputOffWhileTheRopeClueIsPending) {
         wait(300);
         ASSERT_EQ(MyVar.TopCount, 0);
     };
-    for (const Case& c : withoutClue) check(c);
-    // The clue animation's clip, as the rope's pickup spot will hold it.
+    // The rope's pickup spot holds the clue animation `tt`; a close-up without it must not
+    // keep input off.
     auto& dc = const_cast<plat::ClipDef&>(*st().library().find("Dc_main_2"));
-    dc.placements.push_back({"tt", "Marker", 1, 1});
+    const auto placed = dc.placements;
+    std::erase_if(dc.placements, [](const plat::Placement& p) { return p.name == "roap_taken"; });
+    for (const Case& c : withoutClue) check(c);
+    dc.placements = placed;
     for (const Case& c : withClue) check(c);
 }
 

@@ -121,7 +121,7 @@ const std::vector<UseSpot> kSpots{
      .last = 16,
      .rewards = {{.item = 51, .taken = &M::win_taken, .retire = 5}}},
     {.name = "win_hitted",
-     .label = "Great door lock",
+     .label = "Exit door lock",
      .families = "U",
      .at = inCloseup("f4", 6, 0, 10),
      .steps = {{.item = 51, .flag = &M::win_hitted}},

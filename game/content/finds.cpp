@@ -1,0 +1,163 @@
+// Pickups, clues, state views and doors of the scenes.
+#include "game/content/spots.h"
+
+namespace game {
+
+namespace {
+using M = MyVarT;
+
+const std::vector<Pickup> kPickups{
+    {.name = "roap_taken",
+     .at = inCloseup("main", 2, 0, 20),
+     .item = 1,
+     .taken = &M::roap_taken,
+     .clue = true,
+     .clueText = "6  2  4"},
+    {.name = "bucket_taken", .at = inScene("f6", 560, 200), .item = 3, .taken = &M::bucket_taken},
+    {.name = "wood_taken", .at = inAfterLook("f2", 3, 0, 30), .item = 7, .taken = &M::wood_taken},
+    {.name = "pipe_taken", .at = inScene("f9", 255, 300), .item = 16, .taken = &M::pipe_taken},
+    {.name = "icon2_taken",
+     .at = inCloseup("f9", 4, 0, 20),
+     .item = 17,
+     .taken = &M::icon2_taken,
+     .retire = 4},
+    {.name = "bruss_taken", .at = inScene("f9", 450, 380), .item = 28, .taken = &M::bruss_taken},
+    {.name = "cl1_taken",
+     .at = inCloseup("f8", 1, 0, 20),
+     .item = 37,
+     .taken = &M::cl1_taken,
+     .retire = 1},
+    {.name = "gxr_taken", .at = inScene("f4", 230, 375), .item = 44, .taken = &M::gxr_taken},
+};
+
+const std::vector<Clue> kClues{
+    {.name = "seen_2",
+     .at = inView(39, 0, -20),
+     .seen = &M::seen_2,
+     .replays = true,
+     .text = "3  8  6"},
+    {.name = "seen_3", .at = inCloseup("f9", 1, 0, 10), .seen = &M::seen_3, .text = "4  6"},
+};
+
+const std::vector<StateView> kViews{
+    {.scene = "main",
+     .n = 4,
+     .tests = {{{&M::axe2_hitted}, "end"}},
+     .pictures = {{48, &M::sakra2_taken}},
+     .afterText = "Crate split"},
+    {.scene = "main", .n = 2, .rope = true},
+    {.scene = "f1",
+     .n = 3,
+     .frames = 4,
+     .labels = {{"end", 4}},
+     .tests = {{{&M::boam_hitted}, "3"}, {{&M::fire_hitted}, "end"}},
+     .afterText = "Burning: 2 7 6 8"},
+    {.scene = "f1",
+     .n = 2,
+     .labels = {{"ss", 3}},
+     .tests = {{{&M::t1_hitted, &M::t2_hitted}, "ss"}},
+     .afterText = "Fire burning"},
+    {.scene = "f2", .n = 2, .tests = {{{&M::o2_hitted}, "end"}}, .afterText = "Dial 2: 5"},
+    {.scene = "f2",
+     .n = 3,
+     .tests = {{{&M::ookroap_hitted}, "end"}},
+     .afterText = "Shelf pulled down"},
+    {.scene = "f2",
+     .n = 1,
+     .tests = {{{&M::like_hitted}, "end"}},
+     .pictures = {{39, &M::stone_taken}},
+     .afterText = "Niche lit"},
+    {.scene = "f3",
+     .n = 2,
+     .tests = {{{&M::o1_hitted}, "end"}},
+     .openPart = &M::o1_hitted,
+     .afterText = "Dial 1: 3"},
+    {.scene = "f3",
+     .n = 3,
+     .tests = {{{&M::gkey_hitted}, "end"}},
+     .pictures = {{43, &M::goad_taken}},
+     .afterText = "Lock open"},
+    // Nothing tests this after-look as the game came; it shows once both tokens are in
+    // their slots, as the other reward spots do after their use.
+    {.scene = "f3",
+     .n = 4,
+     .tests = {{{&M::sk1_hitted, &M::sk2_hitted}, "end"}},
+     .pictures = {{49, &M::bourn_taken}},
+     .afterText = "Tokens placed"},
+    {.scene = "f4",
+     .n = 5,
+     .tests = {{{&M::piece_hitted}, "end"}},
+     .pictures = {{51, &M::win_taken}},
+     .afterText = "Chest open"},
+    {.scene = "f5",
+     .n = 2,
+     .tests = {{{&M::punch_hitted}, "end"}},
+     .pictures = {{15, &M::punch1_taken}},
+     .afterText = "Box open"},
+    {.scene = "f5",
+     .n = 3,
+     .tests = {{{&M::less_hitted}, "end"}},
+     .pictures = {{22, &M::dress_taken}},
+     .afterText = "Drawer open"},
+    {.scene = "f5", .n = 1, .tests = {{{&M::axe1_hitted}, "end"}}, .afterText = "Boards broken"},
+    {.scene = "f7",
+     .n = 2,
+     .tests = {{{&M::key2_hitted}, "end"}},
+     .pictures = {{20, &M::gold_taken}},
+     .afterText = "Latch open"},
+    {.scene = "f7", .n = 4, .tests = {{{&M::key1_hitted}, "end"}}, .afterText = "Grille open"},
+    {.scene = "f8", .n = 4, .tests = {{{&M::dress1_hitted}, "end"}}, .afterText = "Mirror: 4 5 8"},
+    {.scene = "f8", .n = 5, .tests = {{{&M::o3_hitted}, "end"}}, .afterText = "Dial 3: 8"},
+};
+
+const std::vector<Door> kDoors{
+    {.name = "f10",
+     .child = "ms",
+     .kind = DoorKind::Entry,
+     .at = inScene("f3", 480, 200),
+     .to = "f10",
+     .w = 100,
+     .h = 140,
+     .hidesArrows = true,
+     .whileNot = {&M::flower, &M::won_taken}},
+    {.name = "f3",
+     .kind = DoorKind::Self,
+     .at = inScene("f10", 640, 300),
+     .to = "f3",
+     .w = 110,
+     .h = 130,
+     .clearsTopCount = true},
+    {.name = "like",
+     .kind = DoorKind::After,
+     .at = inAfterLook("f5", 1, 0, 0),
+     .to = "f9",
+     .w = 110,
+     .h = 80},
+    {.name = "hint",
+     .kind = DoorKind::After,
+     .at = inAfterLook("f7", 4, 0, 0),
+     .to = "f6",
+     .w = 90,
+     .h = 110},
+};
+
+const FinalDoor kFinal{.scene = "f4", .n = 6, .used = &M::win_hitted, .opened = &M::open25};
+}  // namespace
+
+const std::vector<Pickup>& pickups() {
+    return kPickups;
+}
+const std::vector<Clue>& clues() {
+    return kClues;
+}
+const std::vector<StateView>& stateViews() {
+    return kViews;
+}
+const std::vector<Door>& doors() {
+    return kDoors;
+}
+const FinalDoor& finalDoor() {
+    return kFinal;
+}
+
+}  // namespace game

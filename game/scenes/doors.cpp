@@ -1,0 +1,109 @@
+// Doors: clicks that send the game straight to another scene (no fade, no sound, no lock).
+#include "game/content/art.h"
+#include "game/content/scenes.h"
+#include "game/content/spots.h"
+#include "game/scenes/finds.h"
+#include "game/scenes/spot_kit.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::ClipDef;
+using plat::Color;
+using plat::PointerEvent;
+using namespace art;
+
+namespace {
+
+// Usable: its click would act now.
+bool usable(const Door& d) {
+    return d.whileNot.empty() || !allSet(d.whileNot);
+}
+
+void onDoorClick(const Door& d, Clip& clicked) {
+    // A close-up open (or opening, or closing) keeps the scene: the hotspots' own guard.
+    if (MyVar.HitClip) return;
+    if (!usable(d)) return;
+    Ads& a = ads(clicked);
+    if (d.clearsTopCount) {
+        MyVar.TopCount = 0;
+        MyVar.down_num = 0;
+    }
+    if (d.hidesArrows) {
+        a.ch("Left_btn").visible = false;
+        a.ch("Right_btn").visible = false;
+    }
+    a.gotoAndStop(std::string(d.to));
+}
+
+void arm(Clip& c, const Door& d) {
+    c.buttonMode = true;
+    const Door* row = &d;
+    c.onClick("doorFun", [row](PointerEvent& e) { onDoorClick(*row, *e.currentTarget); });
+}
+
+plat::Art doorArt(const Door& d, bool open) {
+    const float w = d.w, h = d.h;
+    const Color wood = open ? Color{150, 100, 60, 255} : Color{90, 84, 80, 255};
+    plat::Art a{rect(-w / 2, -h / 2, w, h, wood, Color{60, 40, 24, 255}, 3),
+                rect(-w / 2 + 8, -h / 2 + 8, w - 16, h - 16, shade(wood, 0.85f)),
+                ellipse(w / 2 - 16, 4, 5, 5, kGold)};
+    std::string to(d.to);
+    for (const auto& sc : sceneTable())
+        if (sc.label == d.to) to = std::string(sc.title);
+    a.push_back(rect(-w / 2, -16, w, 34, Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1));
+    a.push_back(text(-w / 2, -14, w, open ? "Door to" : "Closed", 11, kInk, plat::TextAlign::Center,
+                     false));
+    a.push_back(text(-w / 2, 1, w, to, 11, kInk, plat::TextAlign::Center, true));
+    return a;
+}
+
+}  // namespace
+
+void buildDoors(plat::Library& lib, Placements& at) {
+    for (const Door& d : doors()) {
+        const Door* row = &d;
+        const std::string name = "Door_" + std::string(d.name);
+        if (d.kind == DoorKind::Entry) {
+            // The holder stops at frame 1; its child is the door, shown closed once its
+            // click can no longer act. The click itself tests again.
+            ClipDef face;
+            face.name = name + "_" + std::string(d.child);
+            face.frames = 2;
+            face.scripts[1] = [](Clip& c) { c.stop(); };
+            face.art.push_back({1, 1, doorArt(d, true)});
+            face.art.push_back({2, 2, doorArt(d, false)});
+            lib.add(std::move(face));
+            ClipDef holder;
+            holder.name = name;
+            holder.frames = 1;
+            holder.scripts[1] = [row](Clip& c) {
+                c.stop();
+                Clip& door = c.ch(std::string(row->child));
+                arm(door, *row);
+                auto look = [row](Clip& h) {
+                    h.ch(std::string(row->child)).gotoAndStop(usable(*row) ? 1 : 2);
+                };
+                look(c);
+                // An item still on its way in changes the look while the scene is shown.
+                if (usable(*row)) c.stage().every(c, 250, look);
+            };
+            plat::Placement p;
+            p.name = std::string(d.child);
+            p.def = name + "_" + std::string(d.child);
+            holder.placements.push_back(p);
+            lib.add(std::move(holder));
+        } else {
+            ClipDef self;
+            self.name = name;
+            self.frames = 1;
+            self.art.push_back({1, 1, doorArt(d, true)});
+            self.scripts[1] = [row](Clip& c) { arm(c, *row); };
+            lib.add(std::move(self));
+        }
+        at.add(d.at, std::string(d.name), name);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,184 @@
+// Pickup spots (with the rope's clue animation) and clue spots.
+#include <algorithm>
+
+#include "game/content/art.h"
+#include "game/content/items.h"
+#include "game/content/spots.h"
+#include "game/scenes/closeup_controller.h"
+#include "game/scenes/finds.h"
+#include "game/scenes/spot_kit.h"
+#include "game/shell/ads.h"
+
+namespace game {
+
+using plat::Clip;
+using plat::ClipDef;
+using plat::Color;
+using plat::PointerEvent;
+using namespace art;
+
+namespace {
+
+constexpr int kRopeEnd = 4;          // the rope spot's "end" frame
+constexpr int kClueFrames = 157;     // the clue animation: input on at 156, seen at 157
+constexpr double kRopePause = 1300;  // from the press to the rope spot's frame 2
+constexpr double kCluePause = 1000;  // from its "end" to the clue animation
+
+std::string defName(const Pickup& p, std::string_view part = "") {
+    std::string n = "Pickup_" + std::string(p.name);
+    if (!part.empty()) n += "_" + std::string(part);
+    return n;
+}
+
+void onPickupPress(Clip& pt, const Pickup& p) {
+    takeItem(pt, p.taken, p.item, "pt1_fun_2");
+    Clip* spot = pt.parent();
+    if (p.retire > 0) {
+        if (Dor* d = controllerAbove(pt)) d->arrSpliceFun(p.retire);
+        // The spot's own dFun22 ends the hide: the close-up zooms out.
+        pt.stage().tween(pt, 0.4, {}, [](Clip& c) {
+            c.visible = false;
+            if (Dor* d = controllerAbove(c)) d->dFun22();
+        });
+    } else {
+        pt.stage().tween(pt, 0.4, {}, [](Clip& c) { c.visible = false; });
+    }
+    if (p.clue && spot) spot->stage().delay(*spot, kRopePause, [](Clip& s) { s.gotoAndPlay(2); });
+}
+
+void pickupFrame1(Clip& spot, const Pickup& p) {
+    spot.stop();
+    Clip& pt = spot.ch("pt1");
+    if (MyVar.*p.taken) {
+        pt.visible = false;
+        if (p.clue) spot.gotoAndStop("end");
+        return;
+    }
+    pt.visible = true;
+    pt.buttonMode = true;
+    const Pickup* row = &p;
+    pt.onPress("pt1_fun_2", [row](PointerEvent& e) { onPickupPress(*e.currentTarget, *row); });
+}
+
+plat::Art note(const std::string& shown, float k) {
+    plat::Art a{rect(-120, -50, 240, 100, Color{236, 226, 196, 255}, Color{120, 100, 70, 255}, 2),
+                text(-120, -44, 240, "A note fell out", 14, kInk)};
+    a.push_back(
+        text(-120, -12, 240, shown, 30, Color{120, 30, 30, 255}, plat::TextAlign::Center, true));
+    for (const auto& s : look::progress(240, 100, k)) a.push_back(s);
+    return a;
+}
+
+void buildRope(plat::Library& lib, const Pickup& p, ClipDef& d) {
+    d.frames = kRopeEnd;
+    d.labels["end"] = kRopeEnd;
+    const Pickup* row = &p;
+    d.scripts[1] = [row](Clip& c) { pickupFrame1(c, *row); };
+    d.scripts[2] = [](Clip& c) { ads(c).DisabledFunc(); };
+    d.scripts[kRopeEnd] = [](Clip& c) {
+        c.stop();
+        ads(c).DisabledFunc();
+        c.stage().delay(c, kCluePause, [](Clip& s) { s.ch("tt").gotoAndPlay(2); });
+    };
+    for (int f = 2; f < kRopeEnd; ++f)
+        d.art.push_back({f,
+                         f,
+                         {text(-150, -70, 300, "The rope pulls something loose...", 16, kGold),
+                          rect(-10, -40 + 20.0f * static_cast<float>(f), 20, 20, kWhite)}});
+
+    // The clue animation: the note unfolds and its numbers appear one by one.
+    ClipDef tt;
+    tt.name = defName(p, "tt");
+    tt.frames = kClueFrames;
+    tt.scripts[1] = [](Clip& c) { c.stop(); };
+    tt.scripts[2] = [](Clip& c) { ads(c).DisabledFunc(); };
+    tt.scripts[156] = [](Clip& c) { ads(c).EnabledFunc(); };
+    tt.scripts[157] = [](Clip& c) {
+        c.stop();
+        MyVar.seen_1 = true;
+    };
+    const std::string full(p.clueText);
+    for (int from = 2; from < kClueFrames; from += 10) {
+        const int to = std::min(kClueFrames - 1, from + 9);
+        const float k = static_cast<float>(from - 2) / static_cast<float>(kClueFrames - 3);
+        // Reveal the text a character at a time over the animation.
+        const size_t shown = static_cast<size_t>(k * static_cast<float>(full.size() + 1));
+        tt.art.push_back({from, to, note(full.substr(0, std::min(shown, full.size())), k)});
+    }
+    tt.art.push_back({kClueFrames, kClueFrames, note(full, 1)});
+    lib.add(std::move(tt));
+    plat::Placement t;
+    t.name = "tt";
+    t.def = defName(p, "tt");
+    t.from = 1;
+    t.to = kRopeEnd;
+    t.y = -10;
+    d.placements.push_back(t);
+}
+
+}  // namespace
+
+void buildPickups(plat::Library& lib, Placements& at) {
+    for (const Pickup& p : pickups()) {
+        ClipDef pt;
+        pt.name = defName(p, "pt1");
+        pt.frames = 1;
+        pt.art.push_back({1, 1, look::reward(p.item, 52)});
+        lib.add(std::move(pt));
+
+        ClipDef d;
+        d.name = defName(p);
+        d.frames = 1;
+        plat::Placement pp;
+        pp.name = "pt1";
+        pp.def = defName(p, "pt1");
+        pp.from = 1;
+        pp.to = 1;
+        const Pickup* row = &p;
+        if (p.clue) {
+            buildRope(lib, p, d);
+            pp.to = kRopeEnd;
+        } else {
+            d.scripts[1] = [row](Clip& c) { pickupFrame1(c, *row); };
+        }
+        d.placements.insert(d.placements.begin(), pp);
+        lib.add(std::move(d));
+        at.add(p.at, std::string(p.name), defName(p));
+    }
+}
+
+void buildClues(plat::Library& lib, Placements& at) {
+    for (const Clue& c : clues()) {
+        ClipDef d;
+        d.name = "Clue_" + std::string(c.name);
+        const Clue* row = &c;
+        const std::string shown(c.text);
+        auto plate = [&](float glint) {
+            plat::Art a{
+                rect(-130, -46, 260, 92, Color{70, 64, 58, 255}, Color{200, 180, 140, 255}, 2),
+                text(-130, -40, 260, "Carved here:", 14, Color{220, 210, 190, 255}),
+                text(-130, -14, 260, shown, 30, kGold, plat::TextAlign::Center, true)};
+            if (glint >= 0)
+                a.push_back(ellipse(-110 + 220 * glint, 30, 6, 6, Color{255, 255, 230, 200}));
+            return a;
+        };
+        if (c.replays) {
+            // Plays round and round; every pass through frame 1 marks the clue again.
+            d.frames = 30;
+            d.scripts[1] = [row](Clip&) { MyVar.*row->seen = true; };
+            for (int f = 1; f <= 30; f += 5)
+                d.art.push_back({f, f + 4, plate(static_cast<float>(f - 1) / 30.0f)});
+        } else {
+            d.frames = 1;
+            d.scripts[1] = [row](Clip& k) {
+                k.stop();
+                MyVar.*row->seen = true;
+            };
+            d.art.push_back({1, 1, plate(-1)});
+        }
+        lib.add(std::move(d));
+        at.add(c.at, std::string(c.name), "Clue_" + std::string(c.name));
+    }
+}
+
+}  // namespace game
