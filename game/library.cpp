@@ -318,8 +318,10 @@ void buildPanels(Library& lib) {
     pair.scripts[1] = [](plat::Clip& c) { switchPairFrame1(c); };
 
     addButton(lib, "PauseClose", 140, 48, "Resume");
+    // Over a dimmed game, so nothing else takes a tap while it is open.
     ClipDef& pause = add(lib, "Pause", 1,
-                         {rect(200, 60, 400, 360, Color{36, 40, 60, 250}, kButtonEdge, 3),
+                         {rect(0, 0, 800, 480, kDim),
+                          rect(200, 60, 400, 360, Color{36, 40, 60, 250}, kButtonEdge, 3),
                           text(200, 76, 400, "Paused", 28, kWhite, plat::TextAlign::Center, true)});
     pause.placements.push_back(place("sounds", "SwitchPair", 1, 1, 270, 150));
     pause.placements.push_back(place("close_btn", "PauseClose", 1, 1, 330, 330));
@@ -378,6 +380,7 @@ void buildShell(Library& lib) {
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});
     addButton(lib, "MuteBtn", 76, 44, "Sound", Color{70, 110, 120, 255}, 18);
+    addButton(lib, "PauseBtn", 76, 44, "Pause", Color{70, 110, 120, 255}, 18);
     add(lib, "Marker", 1, {rect(-1, -1, 2, 2, Color{0, 0, 0, 0})});
 
     ClipDef& clock = add(lib, "Clock", 1, {rect(0, 0, 88, 36, Color{0, 0, 0, 140})});
@@ -469,6 +472,7 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("ntxt", "ItemName", 4, 14, 200, 14));
     p.push_back(place("walk_btn", "HintBtn", 4, 14, 556, 4));
     p.push_back(place("mute_btn", "MuteBtn", 4, 14, 640, 4));
+    p.push_back(place("pause_btn", "PauseBtn", 4, 14, 472, 4));
     p.push_back(place("panel", "ExamineView", 4, 14));
     p.push_back(place("watch_vid", "HintOffer", 4, 14, 0, 0, false));
     p.push_back(place("called1", "Marker", 4, 14, 1000, 0));

@@ -43,7 +43,13 @@ void onPickupPress(Clip& pt, const Pickup& p) {
     } else {
         pt.stage().tween(pt, 0.4, {}, [](Clip& c) { c.visible = false; });
     }
-    if (p.clue && spot) spot->stage().delay(*spot, kRopePause, [](Clip& s) { s.gotoAndPlay(2); });
+    if (p.clue && spot) {
+        // The fly-in gives input back at this same moment; play after it, so the lock of
+        // the spot's frame 2 is the one that holds.
+        spot->stage().delay(*spot, kRopePause, [](Clip& s) {
+            s.stage().delay(s, 0, [](Clip& k) { k.gotoAndPlay(2); });
+        });
+    }
 }
 
 void pickupFrame1(Clip& spot, const Pickup& p) {

@@ -126,6 +126,7 @@ class Ads : public plat::Clip {
     void closeSettings();
     void toggleMusic(plat::Clip& sw, bool ownSwitch);
     void toggleEffects(plat::Clip& sw);
+    void menuOpen(plat::PointerEvent&);
     void menuTween();
     void menuEnd();
 

@@ -133,9 +133,24 @@ void Ads::toggleEffects(Clip& sw) {
     sw.gotoAndStop(ef_mut ? 2 : 1);
 }
 
+void Ads::menuOpen(PointerEvent&) {
+    // The pause panel holds the game as the settings panel does, and only one of the two
+    // panels is open at a time.
+    if (mutStart) return;
+    mutStart = true;
+    gametimePause = true;
+    playSound("Button");
+    DisabledFunc();
+    destroyAd();
+    st().tween(ch("menubg"), 0.5, {{Prop::Y, 0}}, [](Clip& c) { ads(c).menuEnd(); });
+}
+
 void Ads::menuTween() {
     playSound("Button");
     DisabledFunc();
+    mutStart = false;
+    gametimePause = false;
+    showSmartBanner();
     st().tween(ch("menubg"), 0.5, {{Prop::Y, -590}}, [](Clip& c) { ads(c).menuEnd(); });
 }
 

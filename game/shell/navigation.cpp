@@ -79,6 +79,9 @@ void Ads::coomonfunscalls() {
     Clip& mute = ch("mute_btn");
     mute.buttonMode = true;
     mute.onPress("mutefun", [this](PointerEvent& e) { mutefun(e); });
+    Clip& pause = ch("pause_btn");
+    pause.buttonMode = true;
+    pause.onPress("menuOpen", [this](PointerEvent& e) { menuOpen(e); });
     ch("Right_btn").onPress("Right_btnFun", [this](PointerEvent& e) { Right_btnFun(e); });
     ch("Left_btn").onPress("Left_btnFun", [this](PointerEvent& e) { Left_btnFun(e); });
     ch("Down_btn").onPress("Down_btnFun", [this](PointerEvent& e) { Down_btnFun(e); });
