@@ -339,8 +339,8 @@ TEST_F(FindsFixture, PausePanelHoldsTheGame) {
     wait(5000);
     EXPECT_EQ(ads().timerunss, secs);
     EXPECT_EQ(ads().timeCnt, left);
-    run("tap mute_btn");
-    EXPECT_EQ(clip("mute_bg")->y, -650.0f) << "covered by the pause panel";
+    EXPECT_NE(st().hitTest({clip("mute_btn")->x + 30, clip("mute_btn")->y + 20}), clip("mute_btn"))
+        << "covered by the pause panel";
     tap("menubg.close_btn");
     wait(500);
     EXPECT_EQ(clip("menubg")->y, -590.0f);
@@ -351,6 +351,7 @@ TEST_F(FindsFixture, PausePanelHoldsTheGame) {
     wait(300);
     EXPECT_EQ(clip("mute_bg")->y, 0.0f) << "the settings open again";
     run("tap pause_btn");
+    wait(600);
     EXPECT_EQ(clip("menubg")->y, -590.0f) << "one panel at a time";
 }
 

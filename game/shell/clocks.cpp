@@ -14,6 +14,7 @@ std::string twoDigits(int32_t v) {
     return s.size() < 2 ? "0" + s : s;
 }
 constexpr int kEndless = 2147483647;
+constexpr float kPauseHiddenY = -590;  // where the pause panel rests, above the stage
 }  // namespace
 
 bool Ads::secondCounts() {
@@ -134,24 +135,23 @@ void Ads::toggleEffects(Clip& sw) {
 }
 
 void Ads::menuOpen(PointerEvent&) {
-    // The pause panel holds the game as the settings panel does, and only one of the two
-    // panels is open at a time.
-    if (mutStart) return;
-    mutStart = true;
+    // The pause panel holds the game as the settings panel does. It opens only from rest;
+    // while either panel is open its dimmed backdrop covers the other's button.
+    Clip& panel = ch("menubg");
+    if (panel.y > kPauseHiddenY) return;
     gametimePause = true;
     playSound("Button");
     DisabledFunc();
     destroyAd();
-    st().tween(ch("menubg"), 0.5, {{Prop::Y, 0}}, [](Clip& c) { ads(c).menuEnd(); });
+    st().tween(panel, 0.5, {{Prop::Y, 0}}, [](Clip& c) { ads(c).menuEnd(); });
 }
 
 void Ads::menuTween() {
     playSound("Button");
     DisabledFunc();
-    mutStart = false;
     gametimePause = false;
     showSmartBanner();
-    st().tween(ch("menubg"), 0.5, {{Prop::Y, -590}}, [](Clip& c) { ads(c).menuEnd(); });
+    st().tween(ch("menubg"), 0.5, {{Prop::Y, kPauseHiddenY}}, [](Clip& c) { ads(c).menuEnd(); });
 }
 
 void Ads::menuEnd() {
