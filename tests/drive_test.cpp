@@ -184,9 +184,11 @@ TEST(Drive, ItemPagesToItsSlotAndTheInventoryGuardHolds) {
     fs::path cwd = tempDir();
     std::string give;
     for (int n = 1; n <= 8; ++n) give += "give " + std::to_string(n) + "\nwait 1500\n";
-    // Item 1 came first, so it lies on the second page (slot 7).
+    // Item 1 came first, so it lies on the second page (slot 7); selecting a selected item
+    // leaves it selected.
     DriveRun r = runDrive(kToMain + "guard inventory\n" + give +
                               "item 1\nexpect pannals.content.md1.currentFrame 2\n"
+                              "item 8\nexpect pannals.content.md8.currentFrame 2\n"
                               "item 8\nexpect pannals.content.md8.currentFrame 2\n",
                           cwd);
     EXPECT_EQ(r.status, 0) << r.output;

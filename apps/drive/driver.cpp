@@ -208,7 +208,7 @@ Result Driver::line(const std::string& raw, int lineNo) {
     return r;
 }
 
-// Pages the inventory to the item's slot, as a player would, and taps it there.
+// Selects the item as a player would: pages the inventory to its slot and taps it there.
 Result Driver::tapItem(int item, int lineNo) {
     game::Ads& a = game_->ads();
     const auto it = std::find(a.array.begin(), a.array.end(), item);
@@ -216,6 +216,11 @@ Result Driver::tapItem(int item, int lineNo) {
         if (lenient) return {};
         return {1, "line " + std::to_string(lineNo) + ": item " + std::to_string(item) +
                        " is not on a slot"};
+    }
+    // Already selected (with its view open, if it has one): a second tap would deselect it.
+    if (a.item(item).currentFrame() == 2) {
+        const game::ExamineView* v = game::examineView(item);
+        if (!v || a.ch("panel").currentFrame() == v->frame) return {};
     }
     constexpr int kPerPage = 6;
     constexpr float kPageHeight = 380;
