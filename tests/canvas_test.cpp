@@ -577,6 +577,159 @@ TEST_F(CanvasOffscreen, FillsAndBlends) {
     EXPECT_EQ(t.pixel(200, 0), 0u);
 }
 
+// The filled-rectangle paths must leave exactly the pixels the triangles would.
+TEST_F(CanvasOffscreen, RectanglesMatchTheirTrianglesPixelForPixel) {
+    constexpr Color kNone{0, 0, 0, 0}, kBlue{0, 0, 255, 255};
+    struct Case {
+        const char* what;
+        float x, y, w, h;
+        Color fill, stroke;
+        float strokeW, opacity;
+        Affine m;
+    } cases[] = {
+        {"whole pixels", 10, 10, 20, 20, kRed, kNone, 0, 1, {}},
+        {"fractional corners", 10.7f, 10.2f, 20.6f, 20.3f, kRed, kNone, 0, 1, {}},
+        {"partly off the picture", -5.5f, -3.2f, 20, 20, kRed, kNone, 0, 1, {}},
+        {"negative size", 30, 30, -20, -15, kRed, kNone, 0, 1, {}},
+        {"translucent fill", 10, 10, 20, 20, {255, 0, 0, 128}, kNone, 0, 1, {}},
+        {"translucent between pixels",
+         10.7f,
+         10.2f,
+         20.6f,
+         20.3f,
+         {20, 200, 90, 77},
+         kNone,
+         0,
+         1,
+         {}},
+        {"translucent, thinner than a pixel",
+         10.2f,
+         10,
+         0.6f,
+         20,
+         {255, 0, 0, 128},
+         kNone,
+         0,
+         1,
+         {}},
+        {"translucent, partly off the picture",
+         -6.5f,
+         30,
+         20,
+         40,
+         {0, 0, 255, 100},
+         kNone,
+         0,
+         1,
+         {}},
+        {"nearly invisible fill", 10, 10, 20, 20, {255, 255, 255, 1}, kBlue, 2, 1, {}},
+        {"opaque fill at half opacity", 10, 10, 20, 20, kRed, kNone, 0, 0.5f, {}},
+        {"even outline", 10, 10, 20, 20, kRed, kBlue, 2, 1, {}},
+        {"odd outline", 10, 10, 20, 20, kRed, kBlue, 1, 1, {}},
+        {"outline between pixels", 10.3f, 10.6f, 20.2f, 20.7f, kNone, kBlue, 3, 1, {}},
+        {"translucent outline", 10, 10, 20, 20, kRed, {0, 0, 255, 200}, 2, 1, {}},
+        {"outline at half opacity", 10, 10, 20, 20, {200, 100, 50, 255}, kBlue, 2, 0.5f, {}},
+        {"outline wider than the box", 10, 10, 4, 30, kRed, kBlue, 6, 1, {}},
+        {"scaled and moved", 2, 3, 10, 8, kRed, kBlue, 1, 1, {2, 0, 0, 1.5f, 5, 4}},
+        {"thin outline scaled down", 0, 0, 60, 50, kRed, kBlue, 0.5f, 1, {0.5f, 0, 0, 0.5f, 8, 8}},
+        {"mirrored", 10, 10, 20, 20, kRed, kBlue, 2, 1, {-1, 0, 0, 1, 50, 0}},
+        {"rotated", 0, 0, 20, 10, kRed, kBlue, 2, 1, {0.8f, 0.6f, -0.6f, 0.8f, 25, 10}},
+    };
+    for (bool clipped : {false, true}) {
+        for (const Case& c : cases) {
+            plat::OffscreenTarget tris(48, 48), fast(48, 48);
+            for (auto* t : {&tris, &fast}) {
+                t->canvas().clear({30, 60, 90, 255});
+                if (clipped) t->canvas().pushClip(12.5f, 5, 20, 21.5f);
+            }
+            plat::Paint p{c.fill, c.stroke, c.strokeW};
+            tris.canvas().Canvas::rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
+            fast.canvas().rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
+            int differ = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x) differ += tris.pixel(x, y) != fast.pixel(x, y);
+            EXPECT_EQ(differ, 0) << c.what << (clipped ? ", clipped" : "");
+            if (!clipped) {
+                EXPECT_GT(changed(fast, 0, 0, 48, 48, 0x1E3C5AFF), 0) << c.what << ": drew nothing";
+            }
+        }
+    }
+}
+
+// Shapes kept as textures must look exactly as drawn afresh, on every later frame too.
+TEST_F(CanvasOffscreen, KeptShapesMatchTheirTrianglesPixelForPixel) {
+    constexpr Color kNone{0, 0, 0, 0}, kBlue{0, 0, 255, 255};
+    const std::vector<Vec2> star{{0, -10}, {3, -3}, {10, 0},  {3, 3},
+                                 {0, 10},  {-3, 3}, {-10, 0}, {-3, -3}};
+    struct Case {
+        const char* what;
+        bool ellipse;
+        Color fill, stroke;
+        float strokeW;
+        Affine m;
+        bool kept;
+    } cases[] = {
+        {"ellipse on whole pixels", true, kRed, kBlue, 2, {1, 0, 0, 1, 24, 24}, true},
+        {"ellipse between pixels", true, kRed, kBlue, 1, {1, 0, 0, 1, 23.37f, 20.81f}, true},
+        {"ellipse scaled and turned",
+         true,
+         kRed,
+         kBlue,
+         3,
+         {1.2f, 0.5f, -0.4f, 0.9f, 25.5f, 22},
+         true},
+        {"ellipse outline only", true, kNone, kBlue, 2, {1, 0, 0, 1, 24.5f, 24.25f}, true},
+        {"ellipse partly off the top left", true, kRed, kBlue, 2, {1, 0, 0, 1, 3.5f, 2.25f}, false},
+        {"ellipse partly off the bottom right",
+         true,
+         kRed,
+         kBlue,
+         2,
+         {1, 0, 0, 1, 44.5f, 46},
+         true},
+        {"concave polygon", false, kRed, kBlue, 1.5f, {1.1f, 0, 0, 1.1f, 24.2f, 23.9f}, true},
+        {"polygon, fill only", false, {10, 200, 30, 255}, kNone, 0, {2, 0, 0, 2, 24, 24}, true},
+    };
+    for (const Case& c : cases) {
+        plat::OffscreenTarget fresh(48, 48), kept(48, 48);
+        plat::Paint p{c.fill, c.stroke, c.strokeW};
+        auto draw = [&](plat::Canvas& cv, bool base) {
+            if (c.ellipse && base) cv.Canvas::ellipse(0, 0, 12, 9, p, c.m, 1);
+            if (c.ellipse && !base) cv.ellipse(0, 0, 12, 9, p, c.m, 1);
+            if (!c.ellipse && base) cv.Canvas::polygon(star, p, c.m, 1);
+            if (!c.ellipse && !base) cv.polygon(star, p, c.m, 1);
+        };
+        fresh.canvas().clear({30, 60, 90, 255});
+        draw(fresh.canvas(), true);
+        for (int frame = 1; frame <= 3; ++frame) {
+            kept.canvas().clear({30, 60, 90, 255});
+            draw(kept.canvas(), false);
+            int differ = 0;
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 48; ++x) differ += fresh.pixel(x, y) != kept.pixel(x, y);
+            EXPECT_EQ(differ, 0) << c.what << ", frame " << frame;
+        }
+        EXPECT_EQ(kept.canvas().cachedShapes(), c.kept ? 1u : 0u) << c.what;
+    }
+}
+
+TEST_F(CanvasOffscreen, ShapesOutsideThePictureCostNothing) {
+    plat::OffscreenTarget t(64, 64);
+    plat::Paint p{kRed, {0, 0, 0, 0}, 0};
+    for (int i = 0; i < 3; ++i) {
+        t.canvas().ellipse(0, 0, 10, 10, p, {1, 0, 0, 1, 200, 20}, 1);
+        t.canvas().polygon(kL, p, {1, 0, 0, 1, 20, -40}, 1);
+    }
+    EXPECT_EQ(changed(t, 0, 0, 64, 64, kBlackPx), 0);
+    EXPECT_EQ(t.canvas().cachedShapes(), 0u);
+    // Inside the picture but outside the clip is just as far away.
+    t.canvas().pushClip(0, 0, 16, 16);
+    for (int i = 0; i < 3; ++i) t.canvas().ellipse(0, 0, 5, 5, p, {1, 0, 0, 1, 40, 40}, 1);
+    t.canvas().popClip();
+    EXPECT_EQ(changed(t, 0, 0, 64, 64, kBlackPx), 0);
+    EXPECT_EQ(t.canvas().cachedShapes(), 0u);
+}
+
 TEST_F(CanvasOffscreen, ClipsNest) {
     plat::OffscreenTarget t(200, 100);
     plat::Canvas& cv = t.canvas();

@@ -64,6 +64,8 @@ Vec2 windowToStage(Vec2 windowPt, int winW, int winH, int stageW, int stageH) {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int stageW, int stageH)
     : renderer_(renderer), stageW_(stageW), stageH_(stageH) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     ttf_ = acquireTtf();
 }
 
@@ -78,6 +80,19 @@ void SdlCanvas::dropTextLines() {
     for (Line& l : lru_) SDL_DestroyTexture(l.texture);
     lru_.clear();
     byKey_.clear();
+    dropShapes();
+}
+
+void SdlCanvas::dropShapes() {
+    for (auto& [key, k] : shapes_)
+        if (k.texture) SDL_DestroyTexture(k.texture);
+    shapes_.clear();
+}
+
+size_t SdlCanvas::cachedShapes() const {
+    size_t n = 0;
+    for (const auto& [key, k] : shapes_) n += k.texture != nullptr;
+    return n;
 }
 
 void SdlCanvas::setOutputScale(float sx, float sy) {
@@ -91,6 +106,10 @@ void SdlCanvas::clear(Color c) {
 }
 
 void SdlCanvas::triangles(const std::vector<Vertex>& verts) {
+    if (capture_) {
+        capture_->insert(capture_->end(), verts.begin(), verts.end());
+        return;
+    }
     if (clippedAway_) return;
     size_t n = verts.size() - verts.size() % 3;
     if (n == 0) return;
@@ -100,6 +119,256 @@ void SdlCanvas::triangles(const std::vector<Vertex>& verts) {
         scratch_[i] = {fpoint(v.pos), {v.color.r, v.color.g, v.color.b, v.color.a}, {0, 0}};
     }
     SDL_RenderGeometry(renderer_, nullptr, scratch_.data(), static_cast<int>(n), nullptr, 0);
+}
+
+// A box of stage coordinates, x0 < x1 and y0 < y1, filled as a triangle pair would be.
+void SdlCanvas::fillBox(float x0, float y0, float x1, float y1, Color c) {
+    if (pixels_ && c.a < 255) return blendBox(x0, y0, x1, y1, c);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    // Blending an opaque colour gives the colour itself; without blending the software
+    // renderer fills whole rows at once instead of mixing every pixel.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRectF(renderer_, &r);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::drawDirectlyInto(SDL_Surface* pixels) {
+    pixels_ = pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && software_ ? pixels
+                                                                                        : nullptr;
+}
+
+// What SDL's software renderer does for a translucent filled rectangle, pixel for pixel,
+// without its per-pixel format handling: the same corners, clip and rounding.
+void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {
+    SDL_RenderFlush(renderer_);
+    // The corners and size as SDL takes them from a float rectangle; never less than a pixel.
+    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), std::max(static_cast<int>(x1 - x0), 1),
+               std::max(static_cast<int>(y1 - y0), 1)};
+    SDL_Rect bounds{0, 0, pixels_->w, pixels_->h};
+    if (!clips_.empty()) {
+        const Clip& k = clips_.back();
+        int cx0 = static_cast<int>(std::floor(k.x0)), cy0 = static_cast<int>(std::floor(k.y0));
+        int cx1 = static_cast<int>(std::ceil(k.x1)), cy1 = static_cast<int>(std::ceil(k.y1));
+        SDL_Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+    }
+    SDL_Rect box;
+    if (!SDL_IntersectRect(&r, &bounds, &box)) return;
+    const uint32_t inva = 255u - c.a;
+    // The colour already weighted by its alpha, added to what is left of the picture
+    // beneath; no channel can carry into the next, as each sum stays within 255.
+    const uint32_t add = static_cast<uint32_t>(c.a) << 24 |
+                         static_cast<uint32_t>(c.r * c.a / 255) << 16 |
+                         static_cast<uint32_t>(c.g * c.a / 255) << 8 | (c.b * c.a / 255u);
+    // Two channels at a time in 16-bit lanes; v / 255 for v up to 255 * 255 is
+    // (v + 1 + (v >> 8)) >> 8.
+    auto scaled = [inva](uint32_t two) {
+        uint32_t v = two * inva;
+        return ((v + 0x00010001u + ((v >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    };
+    if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return;
+    // Locals, so the compiler knows the stores cannot change them and vectorises the rows.
+    const int bx = box.x, by = box.y, bw = box.w, bh = box.h, pitch = pixels_->pitch;
+    auto* base = static_cast<uint8_t*>(pixels_->pixels);
+    for (int y = by; y < by + bh; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pitch) + bx;
+        for (int x = 0; x < bw; ++x) {
+            uint32_t d = row[x];
+            row[x] = (scaled((d >> 8) & 0x00FF00FFu) << 8 | scaled(d & 0x00FF00FFu)) + add;
+        }
+    }
+    if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
+}
+
+void SdlCanvas::rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
+                     float opacity) {
+    if (clippedAway_) return;
+    // The software rasteriser snaps output pixels; with a render scale the snapped corners
+    // are not whole stage units, so only the unscaled picture takes the fast path there.
+    bool unscaled = outScaleX_ == 1 && outScaleY_ == 1;
+    if (m.b != 0 || m.c != 0 || (software_ && !unscaled))
+        return Canvas::rect(x, y, w, h, p, m, opacity);
+    Vec2 a = m.apply({x, y}), b = m.apply({x + w, y + h});
+    float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+    float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+    opacity = std::clamp(opacity, 0.0f, 1.0f);
+    auto faded = [&](Color c) {
+        c.a = static_cast<uint8_t>(
+            std::clamp(std::lround(static_cast<float>(c.a) * opacity), 0L, 255L));
+        return c;
+    };
+    Color fill = faded(p.fill), stroke = faded(p.stroke);
+    float hx = 0, hy = 0;  // half the outline's width on each axis, in stage units
+    bool band = false;     // the outline can be drawn as four rectangles
+    if (stroke.a > 0 && p.strokeW > 0) {
+        // As wide as the tessellated outline: never thinner than one stage pixel.
+        float sc = std::max(std::fabs(m.a), std::fabs(m.d));
+        float half = (sc > 0 ? std::max(p.strokeW, 1.0f / sc) : p.strokeW) * 0.5f;
+        hx = half * std::fabs(m.a);
+        hy = half * std::fabs(m.d);
+        // The mitred band is a frame only while its inner edge encloses something; a
+        // thicker outline overlaps itself, as its triangles show.
+        band = x1 - hx > x0 + hx && y1 - hy > y0 + hy;
+        // The software rasteriser snaps the mitred corners of a band whose edges fall
+        // between pixels its own way, and blends its slanted triangles with other
+        // rounding than rectangles: only opaque bands on whole pixels are sure to match.
+        if (software_ && stroke.a < 255) band = false;
+        if (software_)
+            for (float v : {x0 - hx, x0 + hx, x1 - hx, x1 + hx, y0 - hy, y0 + hy, y1 - hy, y1 + hy})
+                band = band && v == std::floor(v);
+    }
+    if (fill.a > 0 && x1 > x0 && y1 > y0) fillBox(x0, y0, x1, y1, fill);
+    if (!(hx > 0)) return;
+    if (!band) {
+        // The fill is drawn; the outline alone goes through the triangles.
+        Canvas::rect(x, y, w, h, Paint{{0, 0, 0, 0}, p.stroke, p.strokeW}, m, opacity);
+    } else {
+        float ox0 = x0 - hx, oy0 = y0 - hy, ox1 = x1 + hx, oy1 = y1 + hy;
+        float ix0 = x0 + hx, iy0 = y0 + hy, ix1 = x1 - hx, iy1 = y1 - hy;
+        fillBox(ox0, oy0, ox1, iy0, stroke);  // top, full width
+        fillBox(ox0, iy1, ox1, oy1, stroke);  // bottom, full width
+        fillBox(ox0, iy0, ix0, iy1, stroke);  // left, between them
+        fillBox(ix1, iy0, ox1, iy1, stroke);  // right
+    }
+}
+
+namespace {
+
+template <class T>
+void putBytes(std::string& key, const T& v) {
+    key.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// Everything that decides a shape's pixels: its geometry, its paint and its exact place.
+std::string shapeKey(char kind, std::span<const float> geometry, std::span<const Vec2> pts,
+                     const Paint& p, const Affine& m) {
+    std::string key(1, kind);
+    key.reserve(1 + 4 * geometry.size() + 8 * pts.size() + 40);
+    for (float f : geometry) putBytes(key, f);
+    for (Vec2 v : pts) putBytes(key, v);
+    putBytes(key, p.fill);
+    putBytes(key, p.stroke);
+    putBytes(key, p.strokeW);
+    putBytes(key, m);
+    return key;
+}
+
+bool opaqueOrNone(Color c) {
+    return c.a == 0 || c.a == 255;
+}
+
+// Past this a kept texture would cost as much to copy as its triangles cost to draw.
+constexpr int kMaxKeptPixels = 256 * 256;
+
+}  // namespace
+
+// Is the whole shape, its local bounds grown by pad, outside the picture or the clip?
+bool SdlCanvas::offPicture(const Bounds& local, float pad, const Affine& m) const {
+    if (local.empty) return false;
+    Bounds b;
+    for (Vec2 q : {Vec2{local.x0 - pad, local.y0 - pad}, Vec2{local.x1 + pad, local.y0 - pad},
+                   Vec2{local.x0 - pad, local.y1 + pad}, Vec2{local.x1 + pad, local.y1 + pad}})
+        b.add(m.apply(q));
+    float x0 = 0, y0 = 0, x1 = static_cast<float>(stageW_), y1 = static_cast<float>(stageH_);
+    if (!clips_.empty()) {
+        const Clip& c = clips_.back();
+        x0 = std::max(x0, std::floor(c.x0));
+        y0 = std::max(y0, std::floor(c.y0));
+        x1 = std::min(x1, std::ceil(c.x1));
+        y1 = std::min(y1, std::ceil(c.y1));
+    }
+    // A pixel of slack either way: the rasteriser snaps vertices to whole pixels.
+    return b.x1 < x0 - 1 || b.y1 < y0 - 1 || b.x0 > x1 + 1 || b.y0 > y1 + 1;
+}
+
+template <class Draw>
+bool SdlCanvas::drawKept(const std::string& key, Draw&& draw) {
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) {
+        if (shapes_.size() >= kShapeCacheLimit) dropShapes();
+        it = shapes_.emplace(key, KeptShape{}).first;
+    }
+    KeptShape& k = it->second;
+    if (k.texture) {
+        SDL_RenderCopy(renderer_, k.texture, nullptr, &k.dst);
+        return true;
+    }
+    // A shape seen once may be moving (a tween passes through every place once).
+    if (!k.keep || ++k.seen < 2) return false;
+    std::vector<Vertex> verts;
+    capture_ = &verts;
+    draw();
+    capture_ = nullptr;
+    k.keep = false;
+    if (verts.empty()) return true;
+    Bounds b;
+    for (const Vertex& v : verts) b.add(v.pos);
+    // Negative coordinates are truncated towards zero, so only a shape wholly on the
+    // positive side looks the same moved by whole pixels into its own texture.
+    int x0 = static_cast<int>(std::floor(b.x0)), y0 = static_cast<int>(std::floor(b.y0));
+    int w = static_cast<int>(std::ceil(b.x1)) - x0 + 1,
+        h = static_cast<int>(std::ceil(b.y1)) - y0 + 1;
+    SDL_Texture* tex = nullptr;
+    if (b.x0 >= 0 && b.y0 >= 0 && w * h <= kMaxKeptPixels)
+        tex =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!tex) {
+        triangles(verts);
+        return true;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, tex);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (Vertex& v : verts)
+        v.pos = {v.pos.x - static_cast<float>(x0), v.pos.y - static_cast<float>(y0)};
+    std::vector<SDL_Vertex> sv(verts.size());
+    for (size_t i = 0; i < verts.size(); ++i) {
+        const Color& c = verts[i].color;
+        sv[i] = {fpoint(verts[i].pos), {c.r, c.g, c.b, c.a}, {0, 0}};
+    }
+    SDL_RenderGeometry(renderer_, nullptr, sv.data(), static_cast<int>(sv.size()), nullptr, 0);
+    SDL_SetRenderTarget(renderer_, previous);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    k.texture = tex;
+    k.dst = {x0, y0, w, h};
+    k.keep = true;
+    SDL_RenderCopy(renderer_, k.texture, nullptr, &k.dst);
+    return true;
+}
+
+void SdlCanvas::ellipse(float cx, float cy, float rx, float ry, const Paint& p, const Affine& m,
+                        float opacity) {
+    if (clippedAway_) return;
+    Bounds local;
+    local.add(Vec2{cx - std::fabs(rx), cy - std::fabs(ry)});
+    local.add(Vec2{cx + std::fabs(rx), cy + std::fabs(ry)});
+    // The outline is never thinner than a stage pixel, and a miter reaches past the edge.
+    float pad = std::max(p.strokeW, 1.0f / std::max(maxScale(m), 1e-6f)) * 4;
+    if (offPicture(local, pad, m)) return;
+    if (software_ && outScaleX_ == 1 && outScaleY_ == 1 && opacity >= 1 && opaqueOrNone(p.fill) &&
+        opaqueOrNone(p.stroke)) {
+        const float g[] = {cx, cy, rx, ry};
+        if (drawKept(shapeKey('e', g, {}, p, m),
+                     [&] { Canvas::ellipse(cx, cy, rx, ry, p, m, opacity); }))
+            return;
+    }
+    Canvas::ellipse(cx, cy, rx, ry, p, m, opacity);
+}
+
+void SdlCanvas::polygon(std::span<const Vec2> pts, const Paint& p, const Affine& m, float opacity) {
+    if (clippedAway_) return;
+    Bounds local;
+    for (Vec2 q : pts) local.add(q);
+    float pad = std::max(p.strokeW, 1.0f / std::max(maxScale(m), 1e-6f)) * 4;
+    if (offPicture(local, pad, m)) return;
+    if (software_ && outScaleX_ == 1 && outScaleY_ == 1 && opacity >= 1 && opaqueOrNone(p.fill) &&
+        opaqueOrNone(p.stroke)) {
+        if (drawKept(shapeKey('p', {}, pts, p, m), [&] { Canvas::polygon(pts, p, m, opacity); }))
+            return;
+    }
+    Canvas::polygon(pts, p, m, opacity);
 }
 
 TTF_Font* SdlCanvas::font(int px, bool bold) {
@@ -125,7 +394,7 @@ TTF_Font* SdlCanvas::font(int px, bool bold) {
     return f;
 }
 
-const SdlCanvas::Line* SdlCanvas::line(const std::string& s, int px, bool bold) {
+const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bold) {
     std::string key = std::to_string(px) + (bold ? 'b' : 'r') + '|' + s;
     if (auto it = byKey_.find(key); it != byKey_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
@@ -179,7 +448,7 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
         size_t nl = rest.find('\n');
         std::string_view part = rest.substr(0, nl);
         if (!part.empty()) {
-            const Line* l = line(std::string(part), px, bold);
+            const Line* l = textLine(std::string(part), px, bold);
             if (l) {
                 float w = static_cast<float>(l->w) * unit, h = static_cast<float>(l->h) * unit;
                 float x = 0;
@@ -251,7 +520,7 @@ void SdlCanvas::applyClip() {
 }
 
 OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, stageW, stageH, 32, SDL_PIXELFORMAT_RGBA32);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, stageW, stageH, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
@@ -260,6 +529,7 @@ OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
         throw std::runtime_error("offscreen renderer: " + why);
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW, stageH);
+    canvas_->drawDirectlyInto(surface_);
     canvas_->clear({0, 0, 0, 255});
 }
 

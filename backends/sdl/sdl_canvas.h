@@ -34,12 +34,25 @@ class SdlCanvas : public Canvas {
     void triangles(const std::vector<Vertex>& verts) override;
     void text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
               float opacity) override;
+    // Axis-aligned rectangles and their outlines as filled rectangles, which SDL draws far
+    // faster than triangles; anything rotated or skewed is tessellated.
+    void rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
+              float opacity) override;
+    // Opaque ellipses and polygons that are drawn again where they were drawn before come
+    // from a texture of their own triangles (software renderer only).
+    void ellipse(float cx, float cy, float rx, float ry, const Paint& p, const Affine& m,
+                 float opacity) override;
+    void polygon(std::span<const Vec2> pts, const Paint& p, const Affine& m,
+                 float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
 
     // Output pixels per stage pixel on each axis. Text is rasterised at the size it shows
     // at, so a window twice the stage size still gets crisp glyphs.
     void setOutputScale(float sx, float sy);
+    // For a software renderer over a surface of ours (ARGB8888): translucent rectangles are
+    // blended straight into its pixels, exactly as SDL would but several times faster.
+    void drawDirectlyInto(SDL_Surface* pixels);
     // Forgets clips left over from an unbalanced frame.
     void resetClip();
 
@@ -47,7 +60,10 @@ class SdlCanvas : public Canvas {
     void dropTextLines();
     // Number of rendered text lines currently kept.
     size_t cachedTextLines() const { return lru_.size(); }
+    // Number of shapes currently kept as textures.
+    size_t cachedShapes() const;
 
+    static constexpr size_t kShapeCacheLimit = 256;
     static constexpr size_t kTextCacheLimit = 256;
 
   private:
@@ -61,8 +77,25 @@ class SdlCanvas : public Canvas {
     };
 
     TTF_Font* font(int px, bool bold);
-    const Line* line(const std::string& s, int px, bool bold);
+    const Line* textLine(const std::string& s, int px, bool bold);
     void applyClip();
+    void fillBox(float x0, float y0, float x1, float y1, Color c);
+    void blendBox(float x0, float y0, float x1, float y1, Color c);
+    bool offPicture(const Bounds& local, float pad, const Affine& m) const;
+    // Draws what `draw` sends to triangles() from a kept texture when it can; false when
+    // the caller must draw it itself.
+    template <class Draw>
+    bool drawKept(const std::string& key, Draw&& draw);
+    void dropShapes();
+
+    struct KeptShape {
+        int seen = 0;
+        bool keep = true;  // false: not worth or not safe to keep
+        SDL_Texture* texture = nullptr;
+        SDL_Rect dst{0, 0, 0, 0};
+    };
+    std::unordered_map<std::string, KeptShape> shapes_;
+    std::vector<Vertex>* capture_ = nullptr;  // triangles() collects here instead of drawing
 
     SDL_Renderer* renderer_;
     int stageW_, stageH_;
@@ -74,6 +107,8 @@ class SdlCanvas : public Canvas {
     std::unordered_map<std::string, std::list<Line>::iterator> byKey_;
     std::vector<Clip> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
+    bool software_ = false;     // SDL's own rasteriser, which snaps vertices to pixels
+    SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
 };
 
