@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev
       libsdl2-image-dev nlohmann-json3-dev fonts-dejavu-core libgtest-dev googletest
-      libbenchmark-dev)
+      libbenchmark-dev clang libclang-rt-14-dev)
 for opt in "$@"; do
     case "$opt" in
         --with-xvfb) pkgs+=(xvfb xauth) ;;

@@ -1,6 +1,7 @@
 // The play clock, the advertising countdown and its breaks, sound, and the settings panels.
 #include <algorithm>
 #include <functional>
+#include <limits>
 
 #include "game_fixture.h"
 
@@ -34,6 +35,16 @@ TEST_F(ClockFixture, ClockShowsMinutesAndSecondsAndScores7PerSecond) {
     ads().timerunss = 100 * 60 - 1;
     wait(1000);
     EXPECT_EQ(shownClock(), "100:00");
+}
+
+TEST_F(ClockFixture, ClockAndScoreStopAtTheTopOfTheirRange) {
+    newGame();
+    ads().timerunss = std::numeric_limits<int32_t>::max() - 1;
+    ads().score = std::numeric_limits<int32_t>::max() - 10;
+    wait(3000);  // would overflow both; the sanitizer build aborts on that
+    EXPECT_EQ(ads().timerunss, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(ads().score, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(shownClock(), "35791394:07");
 }
 
 TEST_F(ClockFixture, NoSecondCountsWhileTheGameIsHeld) {

@@ -46,6 +46,7 @@ class SdlCanvas : public Canvas {
                  float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
+    using Canvas::line;  // the shape calls of the base stay in view beside the text helper
 
     // Output pixels per stage pixel on each axis. Text is rasterised at the size it shows
     // at, so a window twice the stage size still gets crisp glyphs.

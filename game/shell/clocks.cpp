@@ -1,4 +1,7 @@
 // The play clock, the advertising countdown, music and effects, and the settings panel.
+#include <algorithm>
+#include <limits>
+
 #include "game/shell/ads.h"
 #include "host/audio.h"
 
@@ -15,6 +18,11 @@ std::string twoDigits(int32_t v) {
 }
 constexpr int kEndless = 2147483647;
 constexpr float kPauseHiddenY = -590;  // where the pause panel rests, above the stage
+int32_t saturatedAdd(int32_t v, int32_t by) {
+    const int64_t sum = int64_t{v} + by;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
 }  // namespace
 
 bool Ads::secondCounts() {
@@ -25,10 +33,11 @@ bool Ads::secondCounts() {
 void Ads::gametimer() {
     // A finished game's clock stands, also when a game saved on the end screen is continued.
     if (!secondCounts() || gameStatus) return;
-    timerunss += 1;
+    // Saturating steps: a clock or score near the top of its range stays there.
+    timerunss = saturatedAdd(timerunss, 1);
     min = twoDigits(timerunss / 60);
     sec = twoDigits(timerunss % 60);
-    score += 7;
+    score = saturatedAdd(score, 7);
     ch("tmt").ch("timer_txt").text = min + ":" + sec;
 }
 
