@@ -29,6 +29,12 @@ for ((i = 1; i <= kills; i++)); do
         cat "$dir/err"
         exit 1
     fi
+    # The record this process checked and continued (it may hold a save of the process
+    # before that had not returned yet) is the game from here on.
+    ok=$(sed -n 's/^ok //p' "$out" | tail -1)
+    if [ -n "$ok" ] && [ "$ok" -ge 0 ]; then
+        last=$ok
+    fi
     n=$(sed -n 's/^saved //p' "$out" | tail -1)
     if [ -n "$n" ]; then
         saves=$((saves + n - (last < 0 ? 0 : last)))
