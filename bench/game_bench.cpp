@@ -27,7 +27,7 @@ void runLines(drive::Driver& d, const std::string& script) {
     d.run(in);
 }
 
-const char* kToMain = "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+const char* kToMain = "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
 
 // A game in "main" with all 22 slots filled.
 struct FullInventory {

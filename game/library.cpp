@@ -15,6 +15,7 @@
 #include "game/scenes/finds.h"
 #include "game/scenes/placement.h"
 #include "game/scenes/use_spots.h"
+#include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
 
@@ -343,6 +344,7 @@ void buildShell(Library& lib) {
               rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
     }
     splash.scripts[1] = [](plat::Clip& c) { splashFrame1(c); };
+    splash.scripts[245] = [](plat::Clip& c) { splashAdFrame(c); };
     splash.scripts[250] = [](plat::Clip& c) { splashLastFrame(c); };
 
     // The black fade: darkens over frames 2 to 4, covers from 5 on (where it rests).
@@ -390,10 +392,64 @@ void buildShell(Library& lib) {
     addTextField(lib, "ScoreText", 400, 40, kGold, plat::TextAlign::Center);
     addTextField(lib, "StatusText", 120, 12, Color{160, 160, 170, 255}, plat::TextAlign::Left);
 
-    add(lib, "HintOffer", 1,
-        {rect(0, 0, 800, 480, kDim),
-         rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
-         text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true)});
+    // The hint offer covers the stage: it takes every press while it is open.
+    ClipDef& offer =
+        add(lib, "HintOffer", 1,
+            {rect(0, 0, 800, 480, kDim),
+             rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
+             text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
+             text(200, 200, 400, "A short video, then the walkthrough opens.", 16, kWhite)});
+    addButton(lib, "HintAccept", 160, 52, "Watch", Color{60, 130, 80, 255});
+    addButton(lib, "HintDecline", 160, 52, "No thanks");
+    offer.placements.push_back(place("vid_Btn", "HintAccept", 1, 1, 220, 280));
+    offer.placements.push_back(place("vidNo_Btn", "HintDecline", 1, 1, 420, 280));
+    offer.scripts[1] = [](plat::Clip& c) { hintOfferFrame1(c); };
+
+    // Runs the connectivity check each time a scene screen shows it.
+    ClipDef& check = add(lib, "ConnectionCheck", 1);
+    check.scripts[1] = [](plat::Clip& c) { connectionCheckFrame1(c); };
+
+    // The more-games panel: press feedback on its three buttons, which scale about their
+    // centres.
+    auto centred = [](float w, float h, const std::string& label, Color face) {
+        plat::Art a = button(w, h, label, face, 20);
+        for (auto& sh : a) {
+            sh.x -= w / 2;
+            sh.y -= h / 2;
+        }
+        return a;
+    };
+    add(lib, "PanelYes", 1, centred(180, 44, "Yes!", Color{60, 130, 80, 255}));
+    add(lib, "PanelNo", 1, centred(180, 44, "Not really", kButton));
+    add(lib, "PanelRate", 1, centred(180, 44, "Rate us", Color{170, 120, 40, 255}));
+    ClipDef& more =
+        add(lib, "MoreGames", 1,
+            {rect(0, 0, 220, 210, Color{36, 60, 46, 240}, kButtonEdge, 2),
+             text(0, 12, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)});
+    more.placements.push_back(place("yes", "PanelYes", 1, 1, 110, 72));
+    more.placements.push_back(place("no", "PanelNo", 1, 1, 110, 124));
+    more.placements.push_back(place("rateBtn", "PanelRate", 1, 1, 110, 176));
+    more.scripts[1] = [](plat::Clip& c) { moreGamesFrame1(c); };
+
+    // Links to outside pages.
+    addButton(lib, "MoreGamesButton", 220, 48, "More escape games", kButton, 18);
+    ClipDef& moreLink = add(lib, "MoreGamesLink", 1);
+    moreLink.placements.push_back(place("more_btn", "MoreGamesButton", 1, 1));
+    moreLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, "more_btn", settings::kMoreGamesUrl); };
+    ClipDef& devLink = add(lib, "DeveloperLink", 1, button(200, 48, "Our games", kButton, 18));
+    devLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, nullptr, settings::kDeveloperPageUrl); };
+    addButton(lib, "StoreButton", 200, 48, "Get it", Color{60, 130, 80, 255}, 18);
+    ClipDef& otherLink =
+        add(lib, "OtherGameLink", 1,
+            {rect(0, 0, 220, 110, Color{36, 40, 60, 240}, kButtonEdge, 2),
+             text(0, 12, 220, "Our lighthouse escape", 16, kWhite, plat::TextAlign::Center, true)});
+    otherLink.placements.push_back(place("store", "StoreButton", 1, 1, 10, 50));
+    otherLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, "store", settings::kOtherGameUrl); };
+    ClipDef& soundLink = add(lib, "SoundCreditsLink", 1,
+                             button(180, 44, "Sound credits", Color{70, 110, 120, 255}, 18));
+    soundLink.scripts[1] = [](plat::Clip& c) {
+        linkFrame1(c, nullptr, settings::kSoundCreditsUrl);
+    };
     add(lib, "Offline", 1,
         {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
          rect(200, 150, 400, 180, Color{90, 40, 40, 250}, kButtonEdge, 3),
@@ -474,17 +530,25 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("mute_btn", "MuteBtn", 4, 14, 640, 4));
     p.push_back(place("pause_btn", "PauseBtn", 4, 14, 472, 4));
     p.push_back(place("panel", "ExamineView", 4, 14));
-    p.push_back(place("watch_vid", "HintOffer", 4, 14, 0, 0, false));
     p.push_back(place("called1", "Marker", 4, 14, 1000, 0));
     p.push_back(place("again_btn", "AgainBtn", 15, 15, 280, 330));
     p.push_back(place("total_txt", "ScoreText", 15, 15, 200, 220));
     p.push_back(place("rateBtn", "RateBtn", 2, 3, 640, 420));
     p.push_back(place("rateBtn", "RateBtn", 15, 15, 640, 420));
+    p.push_back(place("moreLink", "MoreGamesLink", 2, 2, 20, 420));
+    p.push_back(place("devLink", "DeveloperLink", 2, 2, 260, 420));
+    p.push_back(place("soundLink", "SoundCreditsLink", 3, 3, 20, 420));
+    p.push_back(place("moreGames", "MoreGames", 15, 15, 20, 250));
+    p.push_back(place("otherLink", "OtherGameLink", 15, 15, 560, 250));
+    // The check clip, made anew on every scene screen.
+    for (int f = 4; f <= 14; ++f) p.push_back(place("netCheck", "ConnectionCheck", f, f));
     p.push_back(place("mute_bg", "Settings", 4, 14, 0, -650));
     p.push_back(place("menubg", "Pause", 4, 14, 0, -590));
     p.push_back(place("BlackTween", "Cover", 4, 14, 0, 0, false));
     p.push_back(place("BlackTween1", "BlackFade", 2, 15));
     p.push_back(place("popUp", "Offline", 1, 15, 0, 0, false));
+    // Above the notice, so that Decline works while the game is held offline.
+    p.push_back(place("watch_vid", "HintOffer", 4, 14, 0, 0, false));
     p.push_back(place("nMc", "AdHolder", 1, 15));
     p.push_back(place("exitDlg", "ExitDialog", 2, 2, 0, 0, false));
     p.push_back(place("lockClip", "LockClip", 1, 15));

@@ -178,7 +178,14 @@ TEST_F(ClockFixture, ReturnToTheFrontRestartsTheMusicUnlessHeld) {
     const Case cases[] = {
         {"nothing", [](ClockFixture&, bool) {}, true},
         {"music off", [](ClockFixture& f, bool on) { f.ads().bg_mut = on; }, false},
-        {"offline notice", [](ClockFixture&, bool on) { MyVar.monVal = on; }, false},
+        {"offline notice",
+         [](ClockFixture& f, bool on) {
+             // Still offline on return: the check that the return runs holds the game.
+             auto& net = dynamic_cast<plat::TestNetwork&>(*f.g().platform().network);
+             net.setInterfaces(std::vector<plat::NetInterface>{{"wlan0", !on, false}});
+             MyVar.monVal = on;
+         },
+         false},
         {"hint offer", [](ClockFixture&, bool on) { MyVar.Hint_clicked = on; }, false},
         {"settings panel", [](ClockFixture& f, bool on) { f.ads().gametimePause = on; }, true},
         {"advertising break",

@@ -107,13 +107,15 @@ TEST(Drive, RunWithoutStoreLeavesNothingBehindAndStoreDirKeepsTheGame) {
     fs::path cwd = tempDir();
     fs::path store = cwd / "store";
     const std::string play =
-        "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\ngive 5\nwait "
+        "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait "
+        "1000\ngive 5\nwait "
         "2000\n"
         "background\n";
     ASSERT_EQ(runDrive(play, cwd, "--store '" + store.string() + "'").status, 0);
     EXPECT_TRUE(fs::exists(store / "vestrake.json"));
     const std::string resume =
-        "wait 5000\nticks 250\nexpect loadbtn.visible true\ntap loadbtn\nexpect root.currentLabel "
+        "wait 5000\nticks 250\ninterstitial close\nexpect loadbtn.visible true\ntap "
+        "loadbtn\nexpect root.currentLabel "
         "\"main\"\n"
         "expect Ads.array [5]\n";
     DriveRun r = runDrive(resume, cwd, "--store '" + store.string() + "'");
@@ -123,7 +125,8 @@ TEST(Drive, RunWithoutStoreLeavesNothingBehindAndStoreDirKeepsTheGame) {
 
 TEST(Drive, GiveSetsTheFlagOfTheItemTableAndHitTellsOfTheLock) {
     const std::string start =
-        "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+        "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait "
+        "1000\n";
     fs::path cwd = tempDir();
     // Items 11 to 17 are where the stored order of the flags differs from the item numbers.
     const std::pair<int, const char*> items[] = {
@@ -146,7 +149,8 @@ TEST(Drive, GiveSetsTheFlagOfTheItemTableAndHitTellsOfTheLock) {
 TEST(Drive, AQuitEndsTheRunAndSaysSo) {
     fs::path cwd = tempDir();
     DriveRun r = runDrive(
-        "wait 5000\nticks 250\nkey Back\ntap exitDlg.okBtn\nprint root.currentLabel\nfly away\n",
+        "wait 5000\nticks 250\ninterstitial close\nkey Back\ntap exitDlg.okBtn\nprint "
+        "root.currentLabel\nfly away\n",
         cwd);
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("quit"), std::string::npos) << r.output;
@@ -156,7 +160,7 @@ TEST(Drive, AQuitEndsTheRunAndSaysSo) {
 
 namespace {
 const std::string kToMain =
-    "wait 5000\nticks 250\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+    "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
 }
 
 TEST(Drive, InterruptedRunRestartsAtEveryTapAndReplaysTheStep) {
@@ -194,7 +198,7 @@ TEST(Drive, ItemPagesToItsSlotAndTheInventoryGuardHolds) {
     EXPECT_EQ(r.status, 0) << r.output;
     r = runDrive(kToMain + "guard inventory\ngive 3\nwait 1500\ngive 3\n", cwd);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("line 10: the inventory holds [3, 3] (an item twice)"),
+    EXPECT_NE(r.output.find("line 11: the inventory holds [3, 3] (an item twice)"),
               std::string::npos)
         << r.output;
     r = runDrive(kToMain + "item 4\n", cwd);

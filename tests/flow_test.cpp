@@ -1,5 +1,6 @@
 // Start-up, menu, instructions, scene walk and play again, played through the game.
 #include "game/content/scene_map.h"
+#include "game/shell/not_built.h"
 #include "game_fixture.h"
 #include "host/store.h"
 
@@ -264,12 +265,9 @@ TEST_F(GameFixture, EveryClipDefinitionHasANameOfItsOwn) {
 
 TEST_F(GameFixture, OperationsNotBuiltYetSaySoOnce) {
     newGame();
-    plat::PointerEvent e;
     testing::internal::CaptureStderr();
-    ads().openHintOffer(e);
-    ads().openHintOffer(e);
+    game::notBuiltYet(ads(), "walkOnWater (a later feature)");
+    game::notBuiltYet(ads(), "walkOnWater (a later feature)");
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(
-        said,
-        "escape: openHintOffer (the hint offer and its video advertisement): not built yet\n");
+    EXPECT_EQ(said, "escape: walkOnWater (a later feature): not built yet\n");
 }

@@ -50,6 +50,8 @@ struct GameFixture : ::testing::Test {
         wait(5000);
         st().advanceTicks(260);
         ASSERT_EQ(ads().currentLabel(), "playpage");
+        // The splash leaves its full-screen advertisement over the menu.
+        run("interstitial close");
     }
     // Menu -> Play -> instructions -> Next -> "main", with every fade finished.
     void newGame() {

@@ -88,7 +88,7 @@ TEST_F(SimAds, BannerAnswersLaterAndShowsAtItsAlignment) {
         const char* shown;
         float x, y;
     };
-    for (const Case& c : {Case{BannerKind::Smart, "smart", 0, 448},
+    for (const Case& c : {Case{BannerKind::Smart, "smart", 240, 440},
                           Case{BannerKind::Standard, "standard", 240, 430}}) {
         events.clear();
         ads->showBanner(c.kind, HAlign::Center, VAlign::Bottom);

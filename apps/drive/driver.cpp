@@ -83,6 +83,12 @@ bool readAds(game::Ads& a, const std::string& f, Value& out) {
         {"inputLocked", [&] { return Value(a.stage().inputLocked); }},
         {"clockRunning", [&] { return Value(a.stage().timerActive(a.gid)); }},
         {"countdownRunning", [&] { return Value(a.stage().timerActive(a.tInt)); }},
+        {"smartVis1", [&] { return Value(a.smartVis1); }},
+        {"smartVis2", [&] { return Value(a.smartVis2); }},
+        {"hasWifi", [&] { return Value(a.hasWifi); }},
+        {"cur_app_id", [&] { return Value(a.cur_app_id); }},
+        {"cur_video_zone", [&] { return Value(a.cur_video_zone); }},
+        {"videoRequested", [&] { return Value(a.videoRequested); }},
     };
     for (const auto& [n, get] : rows)
         if (f == n) {
@@ -136,6 +142,12 @@ bool readSim(game::Platform& p, const std::string& f, Value& out) {
         out = Value(ads->interstitialOnScreen());
     } else if (f == "interstitialReady" && ads) {
         out = Value(ads->interstitialReady());
+    } else if (f == "bannerShows" && ads) {
+        out = Value(int32_t{ads->bannerShows()});
+    } else if (f == "interstitialLoads" && ads) {
+        out = Value(int32_t{ads->interstitialLoads()});
+    } else if (f == "videoRequests" && video) {
+        out = Value(int32_t{video->requests()});
     } else if (f == "heldBanners" && ads) {
         out = Value(static_cast<int32_t>(ads->heldBannerAnswers()));
     } else if (f == "video" && video) {
@@ -424,9 +436,13 @@ Result Driver::exec(const std::string& raw, int lineNo) {
             return {};
         }
         if (cmd != "banner" && arg == "close" && w.size() == 2) {
+            // Nothing on screen: nothing to do (scripts close the splash advertisement
+            // whether or not it arrived).
             plat::Stage::Scope scope(st);
-            if (cmd == "video" ? !video->closeVideo() : !ads->closeInterstitial())
-                return bad("nothing of '" + cmd + "' is on screen");
+            if (cmd == "video")
+                video->closeVideo();
+            else
+                ads->closeInterstitial();
             return {};
         }
         return bad(

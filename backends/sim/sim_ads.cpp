@@ -25,6 +25,7 @@ void SimAdClient::setup(const std::string& bannerUnitId) {
 void SimAdClient::showBanner(BannerKind kind, HAlign h, VAlign v) {
     // A new show replaces the banner on screen at once; its own answer decides what shows.
     removeBanner();
+    ++bannerShows_;
     BannerAnswer a{++serials_, kind, h, v, nextBanner_};
     nextBanner_.reset();
     bannerSerial_ = a.serial;
@@ -47,8 +48,8 @@ void SimAdClient::answerBanner(const BannerAnswer& a) {
     if (a.serial == bannerSerial_) {
         const bool smart = a.kind == BannerKind::Smart;
         if (Clip* c = layer_.show(smart ? "SimBannerSmart" : "SimBannerStandard", "banner")) {
-            const float w = smart ? static_cast<float>(layer_.width()) : 320.0f;
-            const float hgt = smart ? 32.0f : 50.0f;
+            const float w = smart ? SimLayer::kSmartBannerW : SimLayer::kStandardBannerW;
+            const float hgt = smart ? SimLayer::kSmartBannerH : SimLayer::kStandardBannerH;
             const auto W = static_cast<float>(layer_.width());
             const auto H = static_cast<float>(layer_.height());
             c->x = a.h == HAlign::Left ? 0 : a.h == HAlign::Right ? W - w : (W - w) / 2;
@@ -90,6 +91,7 @@ bool SimAdClient::loadInterstitial(const std::string& unitId, bool showWhenLoade
     if (loading_ || onScreen_) return false;
     loading_ = true;
     ready_ = false;
+    ++loads_;
     std::optional<bool> forced = nextInterstitial_;
     nextInterstitial_.reset();
     layer_.after(timing_.loadMs, life_.guard([this, unitId, showWhenLoaded, forced] {

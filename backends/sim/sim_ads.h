@@ -53,6 +53,9 @@ class SimAdClient : public AdClient {
     std::string bannerShowing() const;
     bool interstitialOnScreen() const { return onScreen_; }
     bool loading() const { return loading_; }
+    // Calls so far: banner shows, and full-screen loads accepted.
+    int bannerShows() const { return bannerShows_; }
+    int interstitialLoads() const { return loads_; }
 
   private:
     struct BannerAnswer {
@@ -80,6 +83,7 @@ class SimAdClient : public AdClient {
     bool hold_ = false;
     std::deque<BannerAnswer> held_;
     bool loading_ = false, ready_ = false, onScreen_ = false;
+    int bannerShows_ = 0, loads_ = 0;
     Lifetime life_;  // last: gone first
 };
 

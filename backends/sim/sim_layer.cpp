@@ -66,16 +66,18 @@ void addField(Library& lib, const std::string& name, float w, float size, Color 
 }  // namespace
 
 void SimLayer::defineClips(Library& lib) {
+    constexpr float kSmartW = kSmartBannerW, kSmartH = kSmartBannerH;
     const auto W = static_cast<float>(w_), H = static_cast<float>(h_);
     add(lib, "SimLayer");
 
-    // Banners: the smart one spans the width, the standard one is 320 x 50. Both drawn from
-    // their top-left corner; the client places them.
+    // Banners, drawn from their top-left corner; the client places them. Both keep to the
+    // 320 wide strip that the game's bottom buttons leave free at the centre: a banner
+    // across the width would hide them.
     add(lib, "SimBannerSmart",
-        {box(0, 0, W, 32, kAdFace, kAdEdge, 2),
-         words(0, 6, W, "Advertisement  \u00b7  smart banner", 16, kAdInk, true)});
+        {box(0, 0, kSmartW, kSmartH, kAdFace, kAdEdge, 2),
+         words(0, 10, kSmartW, "Advertisement  \u00b7  smart banner", 16, kAdInk, true)});
     add(lib, "SimBannerStandard",
-        {box(0, 0, 320, 50, kAdFace, kAdEdge, 2),
+        {box(0, 0, kStandardBannerW, kStandardBannerH, kAdFace, kAdEdge, 2),
          words(0, 14, 320, "Advertisement  \u00b7  banner", 16, kAdInk, true)});
 
     add(lib, "SimClose",

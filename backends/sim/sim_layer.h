@@ -47,6 +47,8 @@ class SimLayer : public StageOverlay {
     int height() const { return h_; }
     // The layer's instance name under the root: paths of its clips start "sim.".
     static constexpr const char* kName = "sim";
+    static constexpr float kSmartBannerW = 320, kSmartBannerH = 40;
+    static constexpr float kStandardBannerW = 320, kStandardBannerH = 50;
 
   private:
     Clip* layer();

@@ -20,6 +20,7 @@ void SimVideoAdClient::setup(const std::string& appId, const std::string& zoneId
 }
 
 void SimVideoAdClient::requestAd(const std::string& zoneId) {
+    ++requests_;
     std::optional<bool> forced = next_;
     next_.reset();
     layer_.after(timing_.answerMs, life_.guard([this, zoneId, forced] {

@@ -38,6 +38,7 @@ class SimVideoAdClient : public VideoAdClient {
     bool videoOnScreen() const { return onScreen_.has_value(); }
     int secondsLeft() const { return left_; }
     size_t requestsAnswered() const { return answered_; }
+    int requests() const { return requests_; }
 
   private:
     void later(VideoEvent e);
@@ -54,6 +55,7 @@ class SimVideoAdClient : public VideoAdClient {
     std::optional<VideoAd> onScreen_;
     int left_ = 0;
     size_t answered_ = 0;
+    int requests_ = 0;
     Lifetime life_;  // last: gone first
 };
 

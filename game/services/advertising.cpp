@@ -1,20 +1,147 @@
-// Advertising: the banner and full-screen operations and the break holder. The calls to
-// the advertising client arrive with the advertising work; until then the banner
-// operations say that they are not built yet.
+// Advertising: set-up of the three clients, the banner and its fallback, full-screen
+// advertisements, the events of the advertising client, the splash and the break.
+#include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
-#include "game/shell/not_built.h"
+#include "host/ad_clients.h"
+#include "host/lifecycle.h"
 
 namespace game {
 
+using plat::AdEvent;
+using plat::BannerKind;
 using plat::Clip;
+using plat::HAlign;
+using plat::VAlign;
 
-void Ads::showSmartBanner() {
-    notBuiltYet(*this, "showSmartBanner (request the banner advertisement)");
+namespace {
+// The game's answer to a client event: inside a stage call of its own, so clips it
+// discards are freed once it returns.
+template <class Fn>
+void enter(Ads& a, Fn&& fn) {
+    plat::Stage::Scope scope(a.stage());
+    fn();
+}
+}  // namespace
+
+void Ads::createController() {
+    bta = settings::kBannerUnitId;
+    ita = settings::kInterstitialUnitId;
+    android_app_id = settings::kVideoAppId;
+    android_video_zone = settings::kVideoZoneId;
+    advertisingSetup();
+    ratingSetup();
+    videoSetup();
 }
 
+void Ads::advertisingSetup() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable()) return;
+    c->setup(bta);
+    c->subscribe([this](const AdEvent& e) { enter(*this, [&] { onAdEvent(e); }); });
+}
+
+void Ads::videoSetup() {
+    plat::VideoAdClient* v = sv.videoAds;
+    if (!v || !v->isAvailable()) return;
+    v->subscribe(
+        [this](const plat::VideoEvent& e) { enter(*this, [&] { handleInterstitialEvent(e); }); });
+    cur_app_id = android_app_id;
+    cur_video_zone = android_video_zone;
+    v->setup(cur_app_id, cur_video_zone);
+}
+
+// ---- banner ----
+
 void Ads::destroyAd() {
-    notBuiltYet(*this, "destroyAd (remove the banner advertisement)");
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable()) return;
+    smartVis2 = false;
+    c->removeBanner();
+}
+
+void Ads::showSmartBanner() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable() || smartVis2) return;
+    smartVis1 = true;
+    fallbackAsked = false;
+    destroyAd();
+    c->showBanner(BannerKind::Smart, HAlign::Center, VAlign::Bottom);
+}
+
+void Ads::showAdBottomCenter() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable() || smartVis1) return;
+    smartVis2 = true;
+    c->showBanner(BannerKind::Standard, HAlign::Center, VAlign::Bottom);
+}
+
+bool Ads::bannerAllowed() {
+    return gametimeStart && !gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
+           ch("nMc").currentLabel() != "adv";
+}
+
+void Ads::onAdEvent(const AdEvent& e) {
+    switch (e.kind) {
+        case AdEvent::FailedToReceive:
+            smartVis1 = false;
+            if (e.fullScreen) {
+                preloadInterstitialAd();
+            } else if (once && gametimeStart && !fallbackAsked && bannerAllowed()) {
+                // Once per smart request, and never over what removed the banner: a
+                // failing fallback would otherwise ask for itself for ever.
+                fallbackAsked = true;
+                showAdBottomCenter();
+            }
+            ch("ftxt").text = "Fail";
+            break;
+        case AdEvent::Received:
+            ch("ftxt").text = "success";
+            if (smartVis1) smartVis2 = false;
+            break;
+        case AdEvent::Dismissed:
+            preloadInterstitialAd();
+            break;
+        case AdEvent::Presented:
+        case AdEvent::LeftApplication:
+            break;
+    }
+}
+
+// ---- full-screen advertisements ----
+
+void Ads::preloadInterstitialAd() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable()) return;
+    if (inInterstitialLoad) {
+        // The client failed inside our own request: ask again a second later instead of
+        // recursing (or spinning, were the next try to fail at once too).
+        st().delay(*this, 1000, [](Clip& r) { static_cast<Ads&>(r).preloadInterstitialAd(); });
+        return;
+    }
+    inInterstitialLoad = true;
+    c->loadInterstitial(ita, false);  // refused: given up
+    inInterstitialLoad = false;
+}
+
+void Ads::showPendingInterstitial() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable() || !c->interstitialReady()) return;
+    c->showPendingInterstitial();
+}
+
+void Ads::showInterstitialAd() {
+    plat::AdClient* c = sv.adClient;
+    if (!c || !c->isAvailable()) return;  // fails quietly
+    inInterstitialLoad = true;
+    c->loadInterstitial(ita, true);
+    inInterstitialLoad = false;
+}
+
+// ---- clips: the splash and the break ----
+
+void splashAdFrame(Clip& c) {
+    ads(c).showPendingInterstitial();
 }
 
 void adHolderFrame(Clip& nMc, int frame) {
@@ -26,14 +153,18 @@ void adHolderFrame(Clip& nMc, int frame) {
         nMc.stop();
     } else if (frame == 3) {
         nMc.stop();
-        ads(nMc).showSmartBanner();
+        // Only where a banner may show: not over the settings panel, the hint offer, the
+        // offline notice or the end screen.
+        ads(nMc).banner_new();
     }
 }
 
 void adBreakLastFrame(Clip& ins) {
     Ads& a = ads(ins);
     ins.stop();
-    a.startCountdown();
+    a.showInterstitialAd();
+    // A game that ended during the break keeps its countdown stopped.
+    if (!a.gameStatus) a.startCountdown();
     if (Clip* holder = ins.parent()) holder->gotoAndStop("ends");
 }
 

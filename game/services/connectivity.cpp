@@ -1,12 +1,59 @@
-// Connectivity watch. The check and the offline notice arrive with the connectivity work.
+// Connectivity watch: the check, the offline notice 2000 ms after the game went offline,
+// and the return of music and banner when a connection comes back.
 #include "game/shell/ads.h"
-#include "game/shell/not_built.h"
+#include "game/shell/clips.h"
+#include "host/network.h"
 
 namespace game {
 
+using plat::Clip;
+
 void Ads::isConnectionOn() {
-    // Looks at the network interfaces and holds the game while none is up.
-    notBuiltYet(*this, "isConnectionOn (the connectivity check and offline notice)");
+    std::optional<std::vector<plat::NetInterface>> list;
+    if (sv.network) list = sv.network->interfaces();
+    if (!list) {
+        // A platform that gives no list at all cannot tell: it counts as online, or the
+        // notice would hold every game for good.
+        hasWifi = true;
+    } else {
+        // An empty list keeps the last verdict. The loopback never counts.
+        for (const auto& n : *list) {
+            hasWifi = plat::carriesTraffic(n);
+            if (hasWifi) break;
+        }
+    }
+    if (hasWifi) {
+        ch("popUp").visible = false;
+        if ((once || MyVar.monopen) && MyVar.monVal) {
+            MyVar.monVal = false;
+            if (gametimeStart) {
+                banner_new();
+                soundFun_new();
+            }
+        }
+    } else if (once || MyVar.monopen) {
+        MyVar.monVal = true;
+        // One delay at a time, counted from the first offline check: further checks (scene
+        // changes, a flapping link) neither add one nor put the notice off.
+        if (!st().timerActive(offlineDelay))
+            offlineDelay =
+                st().delay(*this, 2000, [](Clip& r) { static_cast<Ads&>(r).offlineNoticeDue(); });
+    }
+}
+
+void Ads::offlineNoticeDue() {
+    offlineDelay = 0;
+    // Only while the game is still held offline: back online, or a new game since, and
+    // there is nothing to cover.
+    if (!MyVar.monVal) return;
+    stopAllSounds();
+    destroyAd();
+    ch("popUp").visible = true;
+}
+
+void connectionCheckFrame1(Clip& c) {
+    c.stop();
+    ads(c).isConnectionOn();
 }
 
 }  // namespace game

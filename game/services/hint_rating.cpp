@@ -1,15 +1,169 @@
-// Hint offer and rating. Both arrive with their own work; the buttons are wired already.
+// Hint offer, rating and the links to outside pages.
+#include <cstdio>
+
+#include "game/services/settings.h"
 #include "game/shell/ads.h"
-#include "game/shell/not_built.h"
+#include "game/shell/clips.h"
+#include "host/ad_clients.h"
+#include "host/browser.h"
+#include "host/lifecycle.h"
 
 namespace game {
 
-void Ads::openHintOffer(plat::PointerEvent&) {
-    notBuiltYet(*this, "openHintOffer (the hint offer and its video advertisement)");
+using plat::Clip;
+using plat::PointerEvent;
+using plat::VideoEvent;
+
+void Ads::openOutside(const std::string& url) {
+    if (!sv.browser || !plat::isWebUrl(url)) {
+        std::fprintf(stderr, "escape: no browser for an outside address, or not a web one\n");
+        return;
+    }
+    sv.browser->open(url);
 }
 
-void Ads::rateFun(plat::PointerEvent&) {
-    notBuiltYet(*this, "rateFun (the rating page)");
+// ---- hint offer ----
+
+void Ads::walk_fun(PointerEvent&) {
+    ch("watch_vid").visible = true;
+    MyVar.Hint_clicked = true;
+    stopAllSounds();
+    destroyAd();
+}
+
+void Ads::openWalkthrough() {
+    MyVar.no_Clicked = false;
+    ch("watch_vid").visible = false;
+    MyVar.Hint_clicked = false;
+    // Music and banner come back when the game returns to the front from the browser.
+    openOutside(settings::kWalkthroughUrl);
+}
+
+void Ads::playVideo() {
+    plat::VideoAdClient* v = sv.videoAds;
+    const bool videos = v && v->isAvailable();
+    if (MyVar.yes_Clicked) {
+        MyVar.yes_Clicked = false;
+        if (videos && !MyVar.screenDismiss) {
+            // Offline, or a request already out: nothing; the offer stays open.
+            if (!MyVar.monVal && !videoRequested) {
+                videoRequested = true;
+                v->requestAd(android_video_zone);
+            }
+        } else if (MyVar.screenDismiss) {
+            openWalkthrough();
+        }
+    } else if (MyVar.no_Clicked) {
+        MyVar.no_Clicked = false;
+        ch("watch_vid").visible = false;
+        MyVar.Hint_clicked = false;
+        videoRequested = false;  // a fill that arrives now plays nothing
+        banner_new();
+        soundFun_new();
+    }
+}
+
+void Ads::handleInterstitialEvent(const VideoEvent& e) {
+    if (e.ad && e.ad->zoneId == android_video_zone) interstitialVideoAd = e.ad;
+    // Only the answers to a request still out act: late ones meet an offer that is gone.
+    switch (e.kind) {
+        case VideoEvent::RequestFilled: {
+            Clip* offer = findChild("watch_vid");
+            const bool open = MyVar.Hint_clicked && offer && offer->visible;
+            if (videoRequested && open && interstitialVideoAd && sv.videoAds)
+                sv.videoAds->showAd(*interstitialVideoAd);
+            break;
+        }
+        case VideoEvent::Closed:
+            if (!videoRequested) break;
+            videoRequested = false;
+            if (!MyVar.screenDismiss) {
+                MyVar.screenDismiss = true;
+                openWalkthrough();
+            }
+            break;
+        case VideoEvent::RequestNotFilled:
+            if (!videoRequested) break;
+            videoRequested = false;
+            if (MyVar.Hint_clicked) openWalkthrough();
+            break;
+        default:
+            break;
+    }
+}
+
+void hintOfferFrame1(Clip& offer) {
+    offer.stop();
+    Clip& yes = offer.ch("vid_Btn");
+    Clip& no = offer.ch("vidNo_Btn");
+    yes.buttonMode = true;
+    no.buttonMode = true;
+    yes.onClick("vid_Btn", [](PointerEvent& e) {
+        MyVar.yes_Clicked = true;
+        ads(*e.currentTarget).playVideo();
+    });
+    no.onClick("vidNo_Btn", [](PointerEvent& e) {
+        MyVar.no_Clicked = true;
+        ads(*e.currentTarget).playVideo();
+    });
+}
+
+// ---- rating ----
+
+void Ads::ratingSetup() {
+    plat::RatingComponent* r = sv.rating;
+    if (!r || !r->isAvailable()) return;
+    r->create({settings::kRatingAppId,
+               "Rate This App",
+               "If you like this app, please rate it!",
+               "Rate Now",
+               "Ask Me Later",
+               "Don't ask again",
+               {0, 3, 0}});
+    if (sv.lifecycle)
+        sv.lifecycle->subscribe(plat::Notice::Invoke, "ratingLaunch", [this] {
+            if (sv.rating) sv.rating->launchNotice();
+        });
+    // The game does nothing on the component's events.
+    r->subscribe([](plat::RatingEvent) {});
+}
+
+void Ads::showRatingsPageNow() {
+    plat::RatingComponent* r = sv.rating;
+    if (r && r->isAvailable()) r->showRatingsPageNow();
+}
+
+void Ads::rateFun(PointerEvent&) {
+    showRatingsPageNow();
+}
+
+// ---- more-games panel and links ----
+
+void moreGamesFrame1(Clip& panel) {
+    panel.stop();
+    panel.ch("rateBtn").onPress("rateFun",
+                                [](PointerEvent& e) { ads(*e.currentTarget).rateFun(e); });
+    for (const char* name : {"yes", "rateBtn", "no"}) {
+        Clip& b = panel.ch(name);
+        const float sx = b.scaleX, sy = b.scaleY;
+        b.glow.reset();
+        b.onPress("feedback", [sx, sy](PointerEvent& e) {
+            Clip& c = *e.currentTarget;
+            c.scaleX = sx - 0.3f;
+            c.scaleY = sy - 0.3f;
+            c.stage().tween(c, 0.2, {{plat::Prop::ScaleX, sx}, {plat::Prop::ScaleY, sy}}, {},
+                            plat::Ease::BackOut);
+        });
+    }
+}
+
+void linkFrame1(Clip& link, const char* pressable, const char* url) {
+    link.stop();
+    Clip& target = pressable ? link.ch(pressable) : link;
+    target.buttonMode = true;
+    std::string address = url;
+    target.onPress("openLink",
+                   [address](PointerEvent& e) { ads(*e.currentTarget).openOutside(address); });
 }
 
 }  // namespace game

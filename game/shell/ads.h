@@ -1,6 +1,7 @@
 #pragma once
 // Ads: the game controller. It is the root clip: its frames are the screens, its frame
 // scripts run them, and it offers the operations every other clip calls by name.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/stage.h"
 #include "game/shell/services.h"
 #include "game/state/my_var.h"
+#include "host/ad_clients.h"
 
 namespace game {
 
@@ -131,11 +133,43 @@ class Ads : public plat::Clip {
     void menuEnd();
 
     // ---- services (advertising, connectivity, hint, rating) ----
+    // Identifiers from the build-time settings.
+    std::string bta, ita, android_app_id, android_video_zone;
+    bool smartVis1 = false;
+    bool smartVis2 = false;
+    std::string cur_app_id, cur_video_zone;
+    bool hasWifi = false;
+    std::optional<plat::VideoAd> interstitialVideoAd;
+    // A video asked for by Accept and not yet answered by not filled or closed (nor given up
+    // by Decline): fills and closes act only then.
+    bool videoRequested = false;
+    // The standard banner was asked for since the last smart-banner request.
+    bool fallbackAsked = false;
+    // The one pending offline delay, if any.
+    plat::TimerId offlineDelay = 0;
+    // Inside our own call to load a full-screen advertisement.
+    bool inInterstitialLoad = false;
+
+    void advertisingSetup();
+    void ratingSetup();
+    void videoSetup();
     void showSmartBanner();
     void destroyAd();
+    void showAdBottomCenter();
+    void preloadInterstitialAd();
+    void showPendingInterstitial();
+    void showInterstitialAd();
+    void onAdEvent(const plat::AdEvent& e);
+    bool bannerAllowed();  // banner_new's conditions
     void isConnectionOn();
-    void openHintOffer(plat::PointerEvent&);
+    void offlineNoticeDue();
+    void walk_fun(plat::PointerEvent&);
+    void playVideo();
+    void handleInterstitialEvent(const plat::VideoEvent& e);
+    void openWalkthrough();
+    void openOutside(const std::string& url);
     void rateFun(plat::PointerEvent&);
+    void showRatingsPageNow();
 
     plat::Stage& st() { return stage(); }
 };

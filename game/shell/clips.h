@@ -33,4 +33,10 @@ void switchPairFrame1(plat::Clip& holder);
 void pauseFrame1(plat::Clip& panel);
 void adHolderFrame(plat::Clip& nMc, int frame);
 void adBreakLastFrame(plat::Clip& ins);
+void splashAdFrame(plat::Clip& c);
+void connectionCheckFrame1(plat::Clip& c);
+void hintOfferFrame1(plat::Clip& offer);
+void moreGamesFrame1(plat::Clip& panel);
+// A link clip: a press on it (or on its child `pressable`) opens url in the browser.
+void linkFrame1(plat::Clip& link, const char* pressable, const char* url);
 }  // namespace game

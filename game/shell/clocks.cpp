@@ -121,7 +121,8 @@ void Ads::closeSettings() {
     panel.ch("cls").gotoAndStop(2);
     mutStart = false;
     gametimePause = false;
-    showSmartBanner();
+    // Not over the offline notice or the hint offer (during a break it does show).
+    if (!MyVar.monVal && !MyVar.Hint_clicked) showSmartBanner();
     DisabledFunc();
     st().tween(panel, 0.8, {{Prop::X, 0}, {Prop::Y, -650}}, [](Clip& c) { ads(c).mutTween(); });
 }

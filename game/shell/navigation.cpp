@@ -35,7 +35,7 @@ void Ads::enterScene(int frame) {
     if (frame == 4) {
         ch("watch_vid").visible = false;
         ch("walk_btn").buttonMode = true;
-        ch("walk_btn").onClick("openHintOffer", [this](PointerEvent& e) { openHintOffer(e); });
+        ch("walk_btn").onClick("walk_fun", [this](PointerEvent& e) { walk_fun(e); });
         coomonfunscalls();
     }
     stop();
@@ -93,7 +93,7 @@ void Ads::coomonfunscalls() {
     inventrys();
     ch("watch_vid").visible = false;
     ch("walk_btn").buttonMode = true;
-    ch("walk_btn").onClick("openHintOffer", [this](PointerEvent& e) { openHintOffer(e); });
+    ch("walk_btn").onClick("walk_fun", [this](PointerEvent& e) { walk_fun(e); });
 }
 
 namespace {

@@ -260,6 +260,9 @@ void Ads::handleKeys(const std::string&) {
 }
 
 void Ads::onResume() {
+    // A change notice missed while in the background must not leave the notice up (or the
+    // game running offline): look again first.
+    isConnectionOn();
     Clip& nmc = ch("nMc");
     if (nmc.currentLabel() == "adv" && adStatus) {
         adStatus = false;

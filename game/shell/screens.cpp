@@ -4,7 +4,6 @@
 #include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
 #include "game/shell/lifecycle_hooks.h"
-#include "game/shell/not_built.h"
 #include "game/state/record.h"
 #include "host/audio.h"
 #include "host/store.h"
@@ -16,13 +15,6 @@ using plat::PointerEvent;
 
 Ads& ads(Clip& any) {
     return static_cast<Ads&>(any.root());
-}
-
-void Ads::createController() {
-    // Runs once per game controller, before it is on a stage.
-    std::fprintf(stderr,
-                 "escape: createController (set up the advertising, rating and video clients): "
-                 "not built yet\n");
 }
 
 void Ads::stretchToScreen() {
@@ -186,6 +178,8 @@ void Ads::playNow(PointerEvent&) {
     if (MyVar.so) MyVar.so->clear();
     gametimeStart = false;
     destroyAd();
+    // An offline notice due or shown belongs to the finished game.
+    ch("popUp").visible = false;
     gotoAndStop("playpage");
 }
 
@@ -204,6 +198,7 @@ void Ads::resetvaribl() {
 
 void splashFrame1(Clip& c) {
     c.stop();
+    ads(c).preloadInterstitialAd();
     c.stage().delay(c, 5000, [](Clip& s) { s.play(); });
 }
 
