@@ -99,9 +99,12 @@ struct RandomPlay : GameFixture, ::testing::WithParamInterface<uint32_t> {
             tapNear(chance(0.5) ? "loadbtn" : "play_btn");
             tapNear("next_btn");
         } else if (pick < 96) {
-            // A pickup: pressed while input is on, in a scene with the panel.
+            // A pickup: pressed while input is on, in a scene with the panel. Given items come
+            // on top of what the scenes themselves hand out, so half the slots stay for those:
+            // filling all 22 by gift lets the next pickup in a scene overflow them, which the
+            // game's own item flow never does.
             const int frame = ads().currentFrame();
-            if (st().inputLocked || frame < 4 || frame > 13 || ads().array.size() >= 22) return;
+            if (st().inputLocked || frame < 4 || frame > 13 || ads().array.size() >= 11) return;
             std::vector<int> free;
             for (int n = 1; n <= 51; ++n)
                 if (!(MyVar.*(game::itemRow(n).taken))) free.push_back(n);

@@ -93,8 +93,20 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
     await page.waitForFunction(() => window.escapeTest && window.escapeTest.framesDrawn() > 0, null, {
       timeout: 30_000,
     });
-    // Through the splash to the menu.
+    // Through the splash to the menu, which the splash's full-screen advertisement covers
+    // until its close button is tapped.
     await until('root.currentLabel', '"playpage"', 30_000);
+    await until('sim.interstitial.visible', 'true');
+    await shot('00-splash-advertisement');
+    await tap('sim.interstitial.close');
+    // Closed, the advertisement leaves the stage: its path then names nothing.
+    await page.waitForFunction(() => {
+      try {
+        return window.escapeTest.value('sim.interstitial.visible') !== 'true';
+      } catch {
+        return true;
+      }
+    }, null, { timeout: 10_000, polling: 50 });
   };
 
   await page.goto(url);
