@@ -247,6 +247,9 @@ TEST_F(FindsFixture, TheFinalDoorEndsTheGame) {
     st().advanceTicks(12);
     EXPECT_EQ(MyVar.TopCount, 0);
     EXPECT_TRUE(MyVar.open25);
+    // The arrows at once after the close-up ended: the escape already holds the game.
+    run("tap Right_btn");
+    run("tap Left_btn");
     plat::Clip* door = clip("scene.dor.m6");
     ASSERT_NE(door, nullptr);
     while (door && door->currentFrame() < 4) st().advanceTicks(1);

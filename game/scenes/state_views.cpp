@@ -132,6 +132,14 @@ void finalFrame(Clip& z, const FinalDoor& d, int f) {
         if (MyVar.*d.used) {
             MyVar.*d.opened = true;
             z.gotoAndPlay(3);
+            // The close-up that ended to start this gives input and the arrows back right
+            // after; take them again at once rather than a frame later at frame 4.
+            z.stage().delay(z, 0, [](Clip& c) {
+                Ads& root = ads(c);
+                root.DisabledFunc();
+                root.ch("Right_btn").visible = false;
+                root.ch("Left_btn").visible = false;
+            });
         }
     } else if (f == 2 || f == d.frames) {
         z.stop();

@@ -227,7 +227,7 @@ Color faceOf(const UseSpot& r) {
 void buildOne(plat::Library& lib, const UseSpot& r) {
     const int W = waitingFrames(r), L = lastFrame(r);
     const float w = r.w, h = r.h;
-    const float tw = std::min(w - 20, 210.0f), th = std::min(h * 0.3f, 60.0f);
+    const float tw = std::min(w - 20, 250.0f), th = std::min(h * 0.3f, 60.0f);
     const std::string label(r.label);
     const Color face = faceOf(r);
     const float ts = look::textSize(w);
