@@ -249,3 +249,51 @@ TEST_F(SpotsFixture, TwoRewardsKeepTheCloseupUntilTheSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps anywhere during every use animation, then the same use saved mid-animation and
+// continued in a new process: the game always comes back to rest with input on, and the
+// spot shows its finished look.
+TEST_F(SpotsFixture, TapsAndRestartsDuringEveryUseLeaveTheGameWhole) {
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<float> x(0, 800), y(0, 480);
+    for (const UseSpot& r : game::useSpots()) {
+        if (r.animFrom == 0 || r.name == "win_hitted") continue;
+        for (bool restart : {false, true}) {
+            SCOPED_TRACE(std::string(r.name) + (restart ? " restart" : " taps"));
+            fresh();
+            for (size_t i = 0; i + 1 < r.steps.size(); ++i) MyVar.*r.steps[i].flag = true;
+            if (r.steps.front().slot)
+                for (const game::Step& s : r.steps) MyVar.*s.flag = &s != &r.steps.back();
+            const std::string spot = reach(r);
+            const game::Step& s = r.steps.back();
+            if (s.item) select(s.item);
+            tap(spot + "." + std::string(s.target));
+            ASSERT_TRUE(MyVar.*s.flag);
+            if (restart) {
+                st().advanceTicks((r.inputOn - r.animFrom) / 2);
+                run("background");
+                run("restart");
+                toMenu();
+                tap("loadbtn");
+            } else {
+                for (int t = 0; t < r.last - r.animFrom + 3; ++t) {
+                    run("tap " + std::to_string(x(rng)) + " " + std::to_string(y(rng)));
+                    st().advanceTicks(1);
+                }
+            }
+            wait(3000);
+            EXPECT_FALSE(st().inputLocked);
+            if (r.call == game::InputOnCall::RetireAndEnd) continue;
+            if (r.at.in == Holder::Closeup && MyVar.TopCount == r.at.n) closeCloseup();
+            const std::string again = reach(r);
+            ASSERT_NE(clip(again), nullptr) << again;
+            EXPECT_EQ(clip(again)->currentFrame(), r.demo ? 1 : lastFrame(r));
+            for (const game::Reward& w : r.rewards)
+                EXPECT_EQ(clip(again + "." + std::string(w.target))->visible, !(MyVar.*w.taken));
+        }
+    }
+}
+
+}  // namespace
