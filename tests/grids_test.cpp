@@ -3,6 +3,7 @@
 #include <random>
 
 #include "game/content/puzzles.h"
+#include "game/puzzles/flower_game.h"
 #include "game/puzzles/grid_piece.h"
 #include "game_fixture.h"
 #include "grid_solver.h"
@@ -416,4 +417,201 @@ TEST_F(TinFixture, ClosingDuringASwapOrThePauseLeavesNothingBehind) {
     open();
     EXPECT_EQ(P()->currentLabel(), "end");
     EXPECT_FALSE(st().inputLocked);
+}
+
+namespace {
+
+const game::FireRow& fire = game::fireCloseup();
+
+struct FireFixture : PuzzleFixture {
+    void openFire() { openAt(fire.at, std::string(fire.name)); }
+    std::string label() { return P()->currentLabel(); }
+};
+
+}  // namespace
+
+TEST_F(FireFixture, ThreeUsesInOrderWithTheFireBetween) {
+    newGame();
+    for (int item : {15, 16, 14, 24}) give(item);
+    openFire();
+    EXPECT_EQ(frame(), 1);
+    use(14, "mc2");  // the wrong item: nothing
+    EXPECT_EQ(frame(), 1);
+    EXPECT_TRUE(held(14));
+    use(15, "mc2");
+    EXPECT_TRUE(MyVar.punch2_hitted);
+    EXPECT_FALSE(held(15));
+    EXPECT_EQ(label(), "ww");
+
+    // Item 16 before item 14: its slot fills first, and the fire waits for the other.
+    use(16, "mc5");
+    EXPECT_TRUE(MyVar.t2_hitted);
+    EXPECT_EQ(frame("s2"), 2);
+    EXPECT_EQ(frame("s1"), 1);
+    close();
+    open();
+    EXPECT_EQ(label(), "ww");
+    EXPECT_EQ(frame("s2"), 2);
+    use(14, "mc5");
+    EXPECT_TRUE(MyVar.t1_hitted);
+    EXPECT_TRUE(st().inputLocked) << "the fire comes out under the lock";
+    wait(1000);
+    EXPECT_TRUE(st().inputLocked);
+    wait(300);
+    EXPECT_EQ(label(), "ss");
+    EXPECT_FALSE(st().inputLocked);
+
+    // Closed with the fire lying there: it is ready at once next time, no animation.
+    close();
+    open();
+    EXPECT_EQ(label(), "ss");
+    EXPECT_FALSE(st().inputLocked);
+
+    // Taking the fire: the clip plays on at once; the picture hides 0.4 s after the press.
+    plat::ClipRef pt = P("pt1")->ref();
+    tap(base + ".pt1");
+    EXPECT_TRUE(MyVar.fire_taken);
+    EXPECT_EQ(label(), "uu");
+    wait(350);
+    EXPECT_EQ(label(), "rd") << "no wait for the fly-in";
+    ASSERT_NE(st().resolve(pt), nullptr);
+    EXPECT_TRUE(st().resolve(pt)->visible);
+    wait(60);
+    EXPECT_FALSE(st().resolve(pt)->visible);
+    wait(1000);
+    EXPECT_TRUE(held(40));
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_EQ(MyVar.TopCount, hot) << "the close-up never closes itself";
+
+    use(24, "mc6");
+    EXPECT_TRUE(MyVar.tedt_hitted);
+    EXPECT_FALSE(held(24));
+    EXPECT_EQ(label(), "rr");
+    EXPECT_TRUE(st().inputLocked);
+    wait(400);
+    EXPECT_EQ(label(), "end");
+    EXPECT_FALSE(st().inputLocked);
+    close();
+    open();
+    EXPECT_EQ(label(), "end");
+}
+
+TEST_F(FireFixture, ReopeningShowsTheStageTheFlagsReached) {
+    struct Case {
+        std::vector<bool game::MyVarT::*> flags;
+        std::string label;
+    };
+    const std::vector<Case> cases{
+        {{}, ""},
+        {{&game::MyVarT::punch2_hitted}, "ww"},
+        {{&game::MyVarT::punch2_hitted, &game::MyVarT::t1_hitted, &game::MyVarT::t2_hitted}, "ss"},
+        {{&game::MyVarT::punch2_hitted, &game::MyVarT::t1_hitted, &game::MyVarT::t2_hitted,
+          &game::MyVarT::fire_taken},
+         "rd"},
+        {{&game::MyVarT::punch2_hitted, &game::MyVarT::t1_hitted, &game::MyVarT::t2_hitted,
+          &game::MyVarT::fire_taken, &game::MyVarT::tedt_hitted},
+         "end"},
+    };
+    newGame();
+    for (const Case& c : cases) {
+        for (auto f : c.flags) MyVar.*f = true;
+        openFire();
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(label(), c.label);
+        EXPECT_FALSE(st().inputLocked);
+        if (c.label == "rd") {
+            EXPECT_FALSE(P("pt1")->visible);
+        }
+        close();
+    }
+}
+
+namespace {
+
+const game::FlowerRow& flowerRow = game::flowerGame();
+
+struct FlowerFixture : PuzzleFixture {
+    void enter() {
+        run("goto " + std::string(flowerRow.at.scene));
+        base = "scene." + std::string(flowerRow.name);
+    }
+    void piece(int k) { tap(base + ".d" + std::to_string(k)); }
+    int items8() { return static_cast<int>(std::count(ads().array.begin(), ads().array.end(), 8)); }
+};
+
+}  // namespace
+
+TEST_F(FlowerFixture, PiecesCountOnceAndFourDoNothingMore) {
+    newGame();
+    enter();
+    piece(2);
+    piece(2);
+    EXPECT_EQ(P()->as<game::FlowerGame>()->count, 1);
+    EXPECT_EQ(frame("s2"), 2);
+    for (int k : {1, 3, 4}) piece(k);
+    wait(3000);
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_FALSE(MyVar.flower);
+    EXPECT_EQ(ads().currentLabel(), std::string(flowerRow.at.scene));
+    for (int k = 1; k <= 4; ++k) EXPECT_EQ(frame("s" + std::to_string(k)), 2);
+    EXPECT_EQ(frame("s5"), 1);
+}
+
+TEST_F(FlowerFixture, GatheringRunsEachStageOnceThenGivesItem8) {
+    newGame();
+    enter();
+    for (int k : {5, 3, 1, 4}) piece(k);
+    piece(2);
+    EXPECT_TRUE(st().inputLocked) << "input goes off at the fifth piece";
+    wait(499);
+    EXPECT_FALSE(MyVar.flower);
+    wait(1);
+    EXPECT_TRUE(MyVar.flower);
+    EXPECT_EQ(st().tweenCount(), 4u) << "the four outer slots gather at the middle one";
+    wait(800);
+    EXPECT_EQ(st().tweenCount(), 5u) << "one flight of the five slots";
+    EXPECT_EQ(P("s1")->x, P("s3")->x);
+    wait(800);
+    EXPECT_EQ(st().tweenCount(), 5u) << "one spin of the five slots";
+    EXPECT_EQ(P("s1")->x, clip(base + ".objex")->x);
+    wait(799);
+    EXPECT_EQ(ads().currentLabel(), std::string(flowerRow.at.scene));
+    wait(1);
+    EXPECT_EQ(ads().currentLabel(), "f3") << "2.9 s after the fifth piece";
+    EXPECT_TRUE(MyVar.won_taken);
+    EXPECT_TRUE(st().inputLocked);
+    wait(1300);
+    EXPECT_EQ(items8(), 1);
+    EXPECT_FALSE(st().inputLocked);
+}
+
+// Continued in the side scene after the gathering began (the flag set, item 8 not given),
+// and played again once item 8 is held: item 8 comes once and input always comes back.
+TEST_F(FlowerFixture, Item8OnceAndInputBackFromEveryStart) {
+    newGame();
+    enter();
+    for (int k = 1; k <= 5; ++k) piece(k);
+    wait(1000);
+    ASSERT_TRUE(MyVar.flower);
+    ASSERT_FALSE(MyVar.won_taken);
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    wait(1000);
+    ASSERT_EQ(ads().currentLabel(), std::string(flowerRow.at.scene));
+    base = "scene." + std::string(flowerRow.name);
+    for (int k = 1; k <= 5; ++k) piece(k);
+    EXPECT_EQ(frame("s1"), 1) << "slots no longer fill";
+    wait(2900 + 1300);
+    EXPECT_EQ(ads().currentLabel(), "f3");
+    EXPECT_EQ(items8(), 1);
+    EXPECT_FALSE(st().inputLocked);
+
+    enter();
+    for (int k = 1; k <= 5; ++k) piece(k);
+    wait(2900 + 1300);
+    EXPECT_EQ(ads().currentLabel(), "f3");
+    EXPECT_EQ(items8(), 1);
+    EXPECT_FALSE(st().inputLocked) << "no second fly-in, but input comes back";
 }
