@@ -128,7 +128,7 @@ const SwapGridRow kTin{
 };
 
 const FireRow kFire{
-    .name = "fire",
+    .name = "punch2_hitted",
     .at = inCloseup("f1", 2),
     .frames = 57,
     .labels = {{"ww", 2}, {"ss", 37}, {"uu", 38}, {"rd", 47}, {"rr", 48}, {"end", 57}},
@@ -157,6 +157,7 @@ const FireRow kFire{
     .pickedJump = {"rd"},
     .afterPick = {"uu", 0, true},
     .hideMs = 400,
+    .clueOf = 7,
 };
 
 const FlowerRow kFlower{

@@ -4,6 +4,8 @@
 
 #include "engine/stage.h"
 #include "game/content/art.h"
+#include "game/content/locks.h"
+#include "game/puzzles/lock_art.h"
 #include "game/puzzles/parts.h"
 #include "game/puzzles/puzzle_art.h"
 #include "game/scenes/placement.h"
@@ -51,10 +53,9 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
                         rect(-200, -110, 400, 220, Color{30, 22, 20, 255}, stone, 8)};
 
     for (const UseStageRow& u : row.uses) {
-        std::string words = "Use an item here";
-        if (u.entries.size() > 1) words = "Place the two items";
-        addPanelDef(lib, key + "_" + std::string(u.target), 260, 56, words,
-                    Color{70, 90, 120, 255});
+        const bool one = u.entries.size() == 1;
+        addTargetDef(lib, key + "_" + std::string(u.target), 260, 56, one ? u.entries[0].item : 0,
+                     one ? "Use it here" : "Place both items here");
         for (const UseEntry& e : u.entries)
             if (!e.slot.empty()) addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 66);
     }
@@ -86,7 +87,11 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
         plat::Art look = box;
         if (w >= row.pickupFrame)
             for (const auto& s : flame(w == stillLook ? 0.5f : 1.0f)) look.push_back(s);
-        if (w == stillLook) look.push_back(text(-200, -100, 400, "The fire burns low", 18, kWhite));
+        if (w == stillLook) {
+            look.push_back(text(-200, -100, 400, "Numbers glow in the ashes", 18, kWhite));
+            if (const LockRow* lock = lockRow(row.clueOf))
+                for (const auto& s : lockSolutionArt(*lock, 0, -20, 0.55f)) look.push_back(s);
+        }
         d.art.push_back({w, w, look});
         const int next = i + 1 < waits.size() ? waits[i + 1] : row.frames + 1;
         if (next - w > 1) {

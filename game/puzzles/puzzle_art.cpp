@@ -5,6 +5,7 @@
 
 #include "game/content/art.h"
 #include "game/content/items.h"
+#include "game/scenes/spot_kit.h"
 
 namespace game {
 
@@ -79,11 +80,15 @@ plat::Placement placeAt(const std::string& name, const std::string& def, int fro
 void addSlotDef(plat::Library& lib, const std::string& name, int item, float size) {
     const float h = size / 2;
     plat::ClipDef& d = addArtDef(lib, name, 2);
-    d.art.push_back(
-        {1,
-         1,
-         {rect(-h, -h, size, size, Color{40, 36, 44, 255}, Color{200, 190, 160, 255}, 2),
-          text(-h, -8, size, "empty", 13, Color{170, 165, 150, 255})}});
+    // Empty, it shows a faint picture of the item it waits for.
+    plat::Art empty{rect(-h, -h, size, size, Color{40, 36, 44, 255}, Color{200, 190, 160, 255}, 2)};
+    for (auto s : itemArt(item, size * 0.7f)) {
+        if (s.kind == plat::ShapeKind::Text) continue;
+        s.fill.a = s.fill.a ? 60 : 0;
+        s.stroke.a = s.stroke.a ? 90 : 0;
+        empty.push_back(s);
+    }
+    d.art.push_back({1, 1, empty});
     plat::Art full{rect(-h, -h, size, size, Color{70, 64, 52, 255}, kGold, 3)};
     for (const auto& s : itemArt(item, size * 0.8f)) full.push_back(s);
     d.art.push_back({2, 2, full});
@@ -94,6 +99,11 @@ void addRewardDef(plat::Library& lib, const std::string& name, int item, float s
     plat::Art a{ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 120})};
     for (const auto& s : itemArt(item, size)) a.push_back(s);
     addArtDef(lib, name, 1, a);
+}
+
+void addTargetDef(plat::Library& lib, const std::string& name, float w, float h, int item,
+                  const std::string& words) {
+    addArtDef(lib, name, 1, look::target(w, h, item, words));
 }
 
 void addPanelDef(plat::Library& lib, const std::string& name, float w, float h,

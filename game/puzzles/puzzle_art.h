@@ -19,6 +19,9 @@ plat::Placement placeAt(const std::string& name, const std::string& def, int fro
 void addSlotDef(plat::Library& lib, const std::string& name, int item, float size);
 // A reward lying in an opened lock: the item's picture.
 void addRewardDef(plat::Library& lib, const std::string& name, int item, float size);
+// A use target: the item it takes (0: none shown) and its words.
+void addTargetDef(plat::Library& lib, const std::string& name, float w, float h, int item,
+                  const std::string& words);
 // A panel that reads as a button: a cover or a use target with its words.
 void addPanelDef(plat::Library& lib, const std::string& name, float w, float h,
                  const std::string& words, plat::Color face);

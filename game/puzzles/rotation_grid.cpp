@@ -191,7 +191,7 @@ void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridR
     rot.make = [] { return std::make_unique<GridPiece>(); };
 
     addPanelDef(lib, key + "_cover", 420, 230, "Tap to lift the cover", wood);
-    addPanelDef(lib, key + "_target", 300, 60, "Place the two icons", Color{70, 90, 120, 255});
+    addTargetDef(lib, key + "_target", 300, 60, 0, "Place the icons here");
     for (const UseEntry& e : row.slots.entries)
         addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70);
     for (const RewardRow& r : row.rewards)

@@ -160,7 +160,7 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
     for (int img = 1; img <= images; ++img) tileDef.art.push_back({img, img, tileArt(img, kTile)});
     tileDef.make = [] { return std::make_unique<GridPiece>(); };
     addPanelDef(lib, key + "_cover", 420, 230, "Tap to open the lid", Color{110, 110, 120, 255});
-    addPanelDef(lib, key + "_target", 300, 60, "Place the three tins", Color{70, 90, 120, 255});
+    addTargetDef(lib, key + "_target", 300, 60, 0, "Place the tins here");
     for (const UseEntry& e : row.slots.entries)
         addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70);
     for (const RewardRow& r : row.rewards)
