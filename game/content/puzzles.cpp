@@ -157,7 +157,6 @@ const FireRow kFire{
     .pickedJump = {"rd"},
     .afterPick = {"uu", 0, true},
     .hideMs = 400,
-    .clueOf = 7,
 };
 
 const FlowerRow kFlower{

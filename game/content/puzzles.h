@@ -127,7 +127,6 @@ struct FireRow {
     Move pickedJump;  // where a reopened close-up goes once the fire is taken
     Move afterPick;
     double hideMs;
-    int clueOf;  // the lock whose solution the end state shows
 };
 
 // ---- the flower game ----

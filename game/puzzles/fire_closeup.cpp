@@ -4,8 +4,6 @@
 
 #include "engine/stage.h"
 #include "game/content/art.h"
-#include "game/content/locks.h"
-#include "game/puzzles/lock_art.h"
 #include "game/puzzles/parts.h"
 #include "game/puzzles/puzzle_art.h"
 #include "game/scenes/placement.h"
@@ -89,8 +87,6 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
             for (const auto& s : flame(w == stillLook ? 0.5f : 1.0f)) look.push_back(s);
         if (w == stillLook) {
             look.push_back(text(-200, -100, 400, "Numbers glow in the ashes", 18, kWhite));
-            if (const LockRow* lock = lockRow(row.clueOf))
-                for (const auto& s : lockSolutionArt(*lock, 0, -20, 0.55f)) look.push_back(s);
         }
         d.art.push_back({w, w, look});
         const int next = i + 1 < waits.size() ? waits[i + 1] : row.frames + 1;
