@@ -188,7 +188,7 @@ const std::vector<LockClue> kClues{
     {.puzzle = 3, .at = onSpotEnd("open6", 0, -6), .scale = 0.7f},
     {.puzzle = 6, .at = inAfterLook("f8", 4, 0, 0), .scale = 0.4f},
     {.puzzle = 6, .at = onSpotEnd("dress1_hitted", 0, -6), .scale = 0.7f},
-    {.puzzle = 7, .at = onSpotEnd("punch2_hitted", 0, -40), .scale = 0.55f},
+    {.puzzle = 7, .at = onSpotEnd("fire", 0, -40), .scale = 0.55f},
     {.puzzle = 8, .at = inAfterLook("f3", 2, 0, 0), .dial = 1, .scale = 0.5f},
     {.puzzle = 8, .at = inAfterLook("f2", 2, 0, 0), .dial = 2, .scale = 0.5f},
     {.puzzle = 8, .at = inAfterLook("f8", 5, 0, 0), .dial = 3, .scale = 0.5f},

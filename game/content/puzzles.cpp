@@ -128,7 +128,7 @@ const SwapGridRow kTin{
 };
 
 const FireRow kFire{
-    .name = "punch2_hitted",
+    .name = "fire",
     .at = inCloseup("f1", 2),
     .frames = 57,
     .labels = {{"ww", 2}, {"ss", 37}, {"uu", 38}, {"rd", 47}, {"rr", 48}, {"end", 57}},
