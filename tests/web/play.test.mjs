@@ -112,6 +112,9 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await page.goto(url);
   await loaded();
   await shot('01-menu');
+  // The page catches where the game catches: a bad name is an error, not the page's end.
+  await assert.rejects(() => value('MyVar.MArrx'), /unknown name/);
+  assert.equal(await value('root.currentLabel'), '"playpage"');
   assert.equal(await value('loadbtn.visible'), 'false', 'a fresh page offers no Continue');
 
   await tap('play_btn');
