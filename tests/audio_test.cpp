@@ -297,14 +297,31 @@ TEST_F(AudioSdl, DummyDeviceLoadsPlaysAndStops) {
     EXPECT_EQ(audio.playingCount(), 0);
 }
 
+TEST_F(AudioSdl, SoundsMadeOnTheWorkerAreTheSameSounds) {
+    useDriver("dummy");
+    const std::unique_ptr<plat::Audio> base = plat::SdlAudio::create();
+    auto& audio = dynamic_cast<plat::SdlAudio&>(*base);
+    audio.prepare();
+    if (!audio.opened()) GTEST_SKIP() << "even the dummy audio driver would not open";
+    // Asked for at once: each is either made by the worker (and waited for) or made here.
+    EXPECT_GT(audio.play("bgSound", plat::kLoopForever), 0);
+    for (const std::string& name : plat::assetNames()) {
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(audio.loadedSeconds(name), seconds(plat::synthesize(name, 44100)), 0.002);
+    }
+    EXPECT_GE(audio.playingCount(), 1);
+    audio.prepare();  // a second call starts nothing more
+}
+
 TEST_F(AudioSdl, WithoutADeviceStaysSilentButAnswers) {
     useDriver("no-such-driver");
     testing::internal::CaptureStderr();
     const std::unique_ptr<plat::Audio> base = plat::SdlAudio::create();
-    const std::string openErr = testing::internal::GetCapturedStderr();
     ASSERT_NE(base, nullptr);
     auto& audio = dynamic_cast<plat::SdlAudio&>(*base);
     EXPECT_FALSE(audio.opened());
+    audio.prepare();  // tries no second time
+    const std::string openErr = testing::internal::GetCapturedStderr();
     EXPECT_EQ(std::count(openErr.begin(), openErr.end(), '\n'), 1) << openErr;
 
     for (const std::string& name : plat::assetNames()) EXPECT_TRUE(audio.has(name)) << name;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 
 #include "apps/desktop/window_events.h"
@@ -12,10 +14,23 @@
 #include "apps/platforms.h"
 #include "backends/sdl/lifecycle.h"
 #include "backends/sdl/network.h"
+#include "backends/sdl/sdl_audio.h"
 #include "backends/sdl/sdl_window.h"
 #include "game/library.h"
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+    // For timing the start-up: the program ends once its first frame is on the screen.
+    bool quitAfterFirstFrame = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--quit-after-first-frame") == 0) {
+            quitAfterFirstFrame = true;
+        } else {
+            std::fprintf(stderr,
+                         "escape: unknown option %s\nusage: escape [--quit-after-first-frame]\n",
+                         argv[i]);
+            return 2;
+        }
+    }
     auto window =
         plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth, game::kStageHeight);
     if (!window) {
@@ -37,6 +52,7 @@ int main(int, char**) {
         return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
     };
     apps::HostLoop loop(g.stage(), life);
+    bool soundsPrepared = false;
     // The network is looked at on every wake; the loop wakes at least once a second, so a
     // change is noticed within a second.
     constexpr int kMaxWaitMs = 1000;
@@ -48,6 +64,14 @@ int main(int, char**) {
             window->beginFrame();
             loop.draw(window->canvas());
             window->present();
+            // What is timed is the way to the first frame; the tidy-up after it is not.
+            if (quitAfterFirstFrame) std::_Exit(0);
+            // The sounds are made once the player has something to look at.
+            if (!soundsPrepared) {
+                if (auto* sound = dynamic_cast<plat::SdlAudio*>(g.platform().audio.get()))
+                    sound->prepare();
+                soundsPrepared = true;
+            }
         }
         // Sleep until the stage next needs time, an event arrives, or a second passed.
         int64_t waitUs = loop.nextDueUs() - realUs();

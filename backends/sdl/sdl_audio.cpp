@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
+#include <algorithm>
 #include <iostream>
 
 #include "engine/synth.h"
@@ -10,6 +12,52 @@
 namespace plat {
 
 namespace {
+
+// SDL_mixer is opened when the first sound is wanted, not at start-up: it brings some forty
+// libraries of codecs with it, and loading them would hold up the first frame.
+struct Mixer {
+    decltype(&::Mix_OpenAudio) OpenAudio;
+    decltype(&::Mix_QuerySpec) QuerySpec;
+    decltype(&::Mix_AllocateChannels) AllocateChannels;
+    decltype(&::Mix_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::Mix_PlayChannel) PlayChannel;
+    decltype(&::Mix_HaltChannel) HaltChannel;
+    decltype(&::Mix_Playing) Playing;
+    decltype(&::Mix_FreeChunk) FreeChunk;
+    decltype(&::Mix_CloseAudio) CloseAudio;
+};
+
+template <class F>
+bool bind(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+// Null (with the reason on stderr, once) when the library or one of its calls is missing.
+const Mixer* mixer() {
+    static const Mixer* loaded = []() -> const Mixer* {
+        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::cerr << "audio: no SDL_mixer (" << dlerror() << "), playing silently\n";
+            return nullptr;
+        }
+        static Mixer m;
+        bool ok =
+            bind(lib, "Mix_OpenAudio", m.OpenAudio) && bind(lib, "Mix_QuerySpec", m.QuerySpec) &&
+            bind(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+            bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+            bind(lib, "Mix_PlayChannel", m.PlayChannel) &&
+            bind(lib, "Mix_HaltChannel", m.HaltChannel) && bind(lib, "Mix_Playing", m.Playing) &&
+            bind(lib, "Mix_FreeChunk", m.FreeChunk) && bind(lib, "Mix_CloseAudio", m.CloseAudio);
+        if (!ok) {
+            std::cerr << "audio: SDL_mixer lacks a call we need, playing silently\n";
+            return nullptr;
+        }
+        return &m;
+    }();
+    return loaded;
+}
+
 constexpr int kRate = 44100;
 constexpr int kOutputChannels = 2;
 constexpr int kChunkFrames = 1024;
@@ -18,11 +66,14 @@ constexpr int kMixChannels = 16;
 }  // namespace
 
 void SdlAudio::ChunkFree::operator()(Mix_Chunk* c) const {
-    Mix_FreeChunk(c);
+    mixer()->FreeChunk(c);
 }
 
 SdlAudio::SdlAudio() {
-    for (const std::string& n : assetNames()) names_.insert(n);
+    for (const std::string& n : assetNames()) {
+        names_.insert(n);
+        pending_[n];
+    }
 }
 
 SdlAudio::~SdlAudio() {
@@ -30,13 +81,15 @@ SdlAudio::~SdlAudio() {
 }
 
 std::unique_ptr<Audio> SdlAudio::create() {
-    std::unique_ptr<SdlAudio> audio(new SdlAudio());
-    if (audio->open()) {
-        audio->loadAssets();
-    } else {
-        audio->close();
+    return std::unique_ptr<SdlAudio>(new SdlAudio());
+}
+
+bool SdlAudio::ensureOpen() {
+    if (!tried_) {
+        tried_ = true;
+        if (!open()) close();
     }
-    return audio;
+    return mixerOpen_;
 }
 
 bool SdlAudio::open() {
@@ -45,42 +98,95 @@ bool SdlAudio::open() {
         return false;
     }
     subsystemUp_ = true;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
+    if (!mixer()) return false;
+    if (mixer()->OpenAudio(kRate, AUDIO_S16SYS, kOutputChannels, kChunkFrames) != 0) {
         std::cerr << "audio: cannot open the mixer (" << Mix_GetError() << "), playing silently\n";
         return false;
     }
     mixerOpen_ = true;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&rate_, &format, &channels_) == 0) {
+    if (mixer()->QuerySpec(&rate_, &format, &channels_) == 0) {
         std::cerr << "audio: mixer gave no format (" << Mix_GetError() << "), playing silently\n";
         return false;
     }
     bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-    Mix_AllocateChannels(kMixChannels);
+    mixer()->AllocateChannels(kMixChannels);
     return true;
 }
 
-void SdlAudio::loadAssets() {
-    for (const std::string& name : names_) {
-        // Synthesized at the device rate so the mixer only has to widen mono to its layout.
-        const std::vector<uint8_t> wav = toWav(synthesize(name, rate_));
-        // The mixer converts into a buffer of its own, so `wav` may go when this returns.
-        SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (!chunk) {
-            std::cerr << "audio: cannot load sound \"" << name << "\" (" << Mix_GetError() << ")\n";
-            continue;
+void SdlAudio::prepare() {
+    if (!ensureOpen() || worker_.joinable()) return;
+    worker_ = std::thread([this] { work(); });
+}
+
+void SdlAudio::work() {
+    // The short effects can be asked for at the first tap; the tune only at the first scene.
+    std::vector<std::string> order(names_.begin(), names_.end());
+    std::stable_partition(order.begin(), order.end(),
+                          [](const std::string& n) { return n != "bgSound"; });
+    for (const std::string& name : order) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) return;
+            Pending& p = pending_[name];
+            if (p.state != Making::NotYet) continue;
+            p.state = Making::InProgress;
         }
-        chunks_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkFree>(chunk));
+        std::vector<uint8_t> wav = toWav(synthesize(name, rate_));
+        std::lock_guard<std::mutex> lock(mutex_);
+        Pending& p = pending_[name];
+        p.wav = std::move(wav);
+        p.state = Making::Done;
+        made_.notify_all();
     }
 }
 
+std::vector<uint8_t> SdlAudio::takeWav(const std::string& name) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Pending& p = pending_[name];
+    if (p.state == Making::NotYet) {
+        p.state = Making::InProgress;
+        lock.unlock();
+        // Synthesized at the device rate so the mixer only has to widen mono to its layout.
+        std::vector<uint8_t> wav = toWav(synthesize(name, rate_));
+        lock.lock();
+        p.state = Making::Done;
+        made_.notify_all();
+        return wav;
+    }
+    made_.wait(lock, [&] { return p.state == Making::Done; });
+    return std::move(p.wav);
+}
+
+Mix_Chunk* SdlAudio::chunk(const std::string& name) {
+    if (!has(name) || failed_.count(name) || !ensureOpen()) return nullptr;
+    if (auto it = chunks_.find(name); it != chunks_.end()) return it->second.get();
+    const std::vector<uint8_t> wav = takeWav(name);
+    // The mixer converts into a buffer of its own, so `wav` may go when this returns.
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    Mix_Chunk* c = rw ? mixer()->LoadWAV_RW(rw, 1) : nullptr;
+    if (!c) {
+        std::cerr << "audio: cannot load sound \"" << name << "\" (" << Mix_GetError() << ")\n";
+        failed_.insert(name);
+        return nullptr;
+    }
+    chunks_.emplace(name, std::unique_ptr<Mix_Chunk, ChunkFree>(c));
+    return c;
+}
+
 void SdlAudio::close() {
+    if (worker_.joinable()) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        worker_.join();
+    }
     if (mixerOpen_) {
-        Mix_HaltChannel(-1);
+        mixer()->HaltChannel(-1);
         // Chunks must go before the device they were converted for.
         chunks_.clear();
-        Mix_CloseAudio();
+        mixer()->CloseAudio();
         mixerOpen_ = false;
     }
     if (subsystemUp_) {
@@ -97,18 +203,18 @@ int SdlAudio::play(const std::string& name, int loops) {
         return 0;
     }
     const int id = nextId_++;
-    const auto it = chunks_.find(name);
-    if (it == chunks_.end()) return id;
+    Mix_Chunk* c = chunk(name);
+    if (!c) return id;
     // Only the endless mark loops forever; SDL would also read any negative count that way.
     const int sdlLoops = loops >= kLoopForever ? -1 : (loops < 0 ? 0 : loops);
-    if (Mix_PlayChannel(-1, it->second.get(), sdlLoops) < 0) {
+    if (mixer()->PlayChannel(-1, c, sdlLoops) < 0) {
         std::cerr << "audio: \"" << name << "\" not played (" << Mix_GetError() << ")\n";
     }
     return id;
 }
 
 void SdlAudio::stopAll() {
-    if (mixerOpen_) Mix_HaltChannel(-1);
+    if (mixerOpen_) mixer()->HaltChannel(-1);
 }
 
 bool SdlAudio::has(const std::string& name) const {
@@ -116,13 +222,13 @@ bool SdlAudio::has(const std::string& name) const {
 }
 
 int SdlAudio::playingCount() const {
-    return mixerOpen_ ? Mix_Playing(-1) : 0;
+    return mixerOpen_ ? mixer()->Playing(-1) : 0;
 }
 
-double SdlAudio::loadedSeconds(const std::string& name) const {
-    const auto it = chunks_.find(name);
-    if (it == chunks_.end() || rate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0) return 0.0;
-    const double frames = static_cast<double>(it->second->alen) / (channels_ * bytesPerSample_);
+double SdlAudio::loadedSeconds(const std::string& name) {
+    Mix_Chunk* c = chunk(name);
+    if (!c || rate_ <= 0 || channels_ <= 0 || bytesPerSample_ <= 0) return 0.0;
+    const double frames = static_cast<double>(c->alen) / (channels_ * bytesPerSample_);
     return frames / rate_;
 }
 

@@ -1,7 +1,5 @@
 #include "backends/sdl/sdl_canvas.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -126,11 +124,13 @@ void SdlCanvas::fillBox(float x0, float y0, float x1, float y1, Color c) {
     if (pixels_ && c.a < 255) return blendBox(x0, y0, x1, y1, c);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     // Blending an opaque colour gives the colour itself; without blending the software
-    // renderer fills whole rows at once instead of mixing every pixel.
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    // renderer fills whole rows at once instead of mixing every pixel. (A GPU blends for
+    // free, and one more blend state would cost it a pipeline at the first frame.)
+    bool solid = software_ && c.a == 255;
+    if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderFillRectF(renderer_, &r);
-    if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (solid) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::drawDirectlyInto(SDL_Surface* pixels) {
@@ -517,49 +517,6 @@ void SdlCanvas::applyClip() {
     }
     SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderSetClipRect(renderer_, &r);
-}
-
-OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, stageW, stageH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface_) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
-    renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    if (!renderer_) {
-        std::string why = SDL_GetError();
-        SDL_FreeSurface(surface_);
-        throw std::runtime_error("offscreen renderer: " + why);
-    }
-    canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW, stageH);
-    canvas_->drawDirectlyInto(surface_);
-    canvas_->clear({0, 0, 0, 255});
-}
-
-OffscreenTarget::~OffscreenTarget() {
-    canvas_.reset();  // its textures belong to the renderer
-    SDL_DestroyRenderer(renderer_);
-    SDL_FreeSurface(surface_);
-}
-
-bool OffscreenTarget::savePng(const std::string& path) {
-    SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-        std::cerr << "canvas: cannot save " << path << " (" << IMG_GetError() << ")\n";
-        return false;
-    }
-    return true;
-}
-
-uint32_t OffscreenTarget::pixel(int x, int y) {
-    if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    SDL_RenderFlush(renderer_);
-    if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return 0;
-    const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
-    Uint32 v;
-    std::memcpy(&v, row + x * 4, sizeof v);
-    if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-    Uint8 r, g, b, a;
-    SDL_GetRGBA(v, surface_->format, &r, &g, &b, &a);
-    return static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 |
-           static_cast<uint32_t>(b) << 8 | a;
 }
 
 }  // namespace plat
