@@ -7,6 +7,8 @@ pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-mixer
 for opt in "$@"; do
     case "$opt" in
         --with-xvfb) pkgs+=(xvfb xauth) ;;
+        # The start-up benchmark: a window on a virtual display, timed side by side.
+        --startup-bench) pkgs+=(xvfb xauth hyperfine) ;;
         # The page and its browser test: emscripten, Chromium, node (npm comes with
         # Debian's npm package unless the node installed already brings its own).
         --web) pkgs+=(emscripten chromium nodejs)
