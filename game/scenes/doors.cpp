@@ -86,8 +86,10 @@ void buildDoors(plat::Library& lib, Placements& at) {
                     h.ch(std::string(row->child)).gotoAndStop(usable(*row) ? 1 : 2);
                 };
                 look(c);
-                // An item still on its way in changes the look while the scene is shown.
-                if (usable(*row)) c.stage().every(c, 250, look);
+                // Usable now but not once an item still on its way in lands (the flower
+                // game's return): the look follows while the scene is shown.
+                if (usable(*row) && !row->whileNot.empty() && MyVar.*row->whileNot.front())
+                    c.stage().every(c, 250, look);
             };
             plat::Placement p;
             p.name = std::string(d.child);

@@ -146,6 +146,8 @@ void finalFrame(Clip& z, const FinalDoor& d, int f) {
     } else if (f == 3) {
         MyVar.*d.opened = true;
     } else if (f == d.inputOff) {
+        // Over every other look of the scene while it plays.
+        if (Clip* dor = z.parent()) dor->setChildIndex(z, static_cast<int>(dor->numChildren()) - 1);
         a.DisabledFunc();
         a.ch("Right_btn").visible = false;
         a.ch("Left_btn").visible = false;
