@@ -5,6 +5,7 @@
 #include "game/content/puzzles.h"
 #include "game/puzzles/flower_game.h"
 #include "game/puzzles/grid_piece.h"
+#include "game/scenes/closeup_controller.h"
 #include "game_fixture.h"
 #include "grid_solver.h"
 
@@ -614,4 +615,23 @@ TEST_F(FlowerFixture, Item8OnceAndInputBackFromEveryStart) {
     EXPECT_EQ(ads().currentLabel(), "f3");
     EXPECT_EQ(items8(), 1);
     EXPECT_FALSE(st().inputLocked) << "no second fly-in, but input comes back";
+}
+
+// The fire hides through the clip pressed; a close-up gone by then takes the hiding with it.
+TEST_F(FireFixture, FireHiddenLaterOnlyWhileItsClipLives) {
+    newGame();
+    for (auto f :
+         {&game::MyVarT::punch2_hitted, &game::MyVarT::t1_hitted, &game::MyVarT::t2_hitted})
+        MyVar.*f = true;
+    openFire();
+    ASSERT_EQ(label(), "ss");
+    const plat::ClipRef pt = P("pt1")->ref();
+    tap(base + ".pt1");
+    clip("scene.dor")->as<game::Dor>()->endFun();  // closed at once, before the 0.4 s
+    EXPECT_EQ(st().resolve(pt), nullptr);
+    wait(1500);
+    EXPECT_TRUE(held(40));
+    EXPECT_FALSE(st().inputLocked);
+    open();
+    EXPECT_EQ(label(), "rd");
 }

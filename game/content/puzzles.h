@@ -4,15 +4,13 @@
 // where each lies.
 #include <array>
 #include <string_view>
-#include <vector>
 
 #include "engine/canvas.h"
+#include "game/content/locks.h"
 #include "game/content/places.h"
 #include "game/state/my_var.h"
 
 namespace game {
-
-using Flag = bool MyVarT::*;
 
 // A move of a clip's timeline: by label when one is given, else by frame.
 struct Move {
@@ -33,7 +31,7 @@ struct UseEntry {
 struct UseStageRow {
     int frame;
     std::string_view target;
-    std::vector<UseEntry> entries;
+    Few<UseEntry, 3> entries;
     Move whenDone;     // at the frame, once every flag is set
     Move onLast;       // after the use that sets the last flag
     bool disarmOnUse;  // the target stops reacting as soon as it takes an item
@@ -50,6 +48,7 @@ struct RewardRow {
     Flag taken;
     int item;
 };
+using Rewards = Few<RewardRow, 3>;
 
 // A picture of a tile: a coloured shape, told apart by both.
 struct TileImage {
@@ -78,13 +77,13 @@ struct RotationGridRow {
     std::string_view openLabel;  // the frame after the grid
     int frames;
     std::string_view endLabel;
-    std::vector<LockFrame> lockFrames;
+    Few<LockFrame, 6> lockFrames;
     double turnSeconds;
     double solvePauseMs;
     std::array<std::array<int, 2>, 16> cells;  // tile t at {row, column}, from 1
     std::array<int, 16> start, goal;           // images of tiles 1 to 16
     std::array<RotatorRow, 9> rotators;
-    std::vector<RewardRow> rewards;
+    Rewards rewards;
 };
 
 // ---- the swap grid ----
@@ -93,21 +92,21 @@ struct SwapGridRow {
     std::string_view name;
     Place at;
     Flag solved, opened;
-    std::vector<Flag> slotFlags;  // all set: the grid shows at once
-    UseStageRow slots;            // frame 2: the tins
+    Few<Flag, 3> slotFlags;  // all set: the grid shows at once
+    UseStageRow slots;       // frame 2: the tins
     std::string_view gridLabel;
     int gridFrame;
     int openFrame;  // where play goes on after the solving pause
     int frames;
     std::string_view endLabel;
-    std::vector<LockFrame> lockFrames;
+    Few<LockFrame, 6> lockFrames;
     double swapSeconds;
     double solvePauseMs;
     std::array<int, 15> start, goal;
-    std::array<std::vector<int>, 15> swaps;  // second picks allowed after each first pick
-    std::array<plat::Vec2, 15> positions;    // tile centres in the close-up
+    std::array<Few<int, 4>, 15> swaps;     // second picks allowed after each first pick
+    std::array<plat::Vec2, 15> positions;  // tile centres in the close-up
     std::array<std::array<int, 3>, 5> groups;
-    std::vector<RewardRow> rewards;
+    Rewards rewards;
 };
 
 // ---- the fire close-up ----
@@ -116,9 +115,9 @@ struct FireRow {
     std::string_view name;
     Place at;
     int frames;
-    std::vector<std::pair<std::string_view, int>> labels;
-    std::vector<UseStageRow> uses;
-    std::vector<LockFrame> lockFrames;
+    Few<std::pair<std::string_view, int>, 6> labels;
+    Few<UseStageRow, 3> uses;
+    Few<LockFrame, 6> lockFrames;
     int stillFrame;  // the end state: it only stops there
     // The fire: pressed on its frame, it goes to the inventory; play goes on from `after`
     // at once and the picture hides `hideMs` later.

@@ -33,7 +33,13 @@ void disarm(Clip& c, const std::string& key) {
     c.offPress(key);
 }
 
-void lockFrame(Clip& c, const std::vector<LockFrame>& frames, int frame) {
+bool allSet(const Few<Flag, 3>& flags) {
+    for (Flag f : flags)
+        if (!(MyVar.*f)) return false;
+    return true;
+}
+
+void lockFrame(Clip& c, const Few<LockFrame, 6>& frames, int frame) {
     for (const LockFrame& f : frames) {
         if (f.frame != frame) continue;
         f.on ? ads(c).EnabledFunc() : ads(c).DisabledFunc();
@@ -80,9 +86,9 @@ void useStageClick(Clip& owner, const UseStageRow& row) {
     }
 }
 
-void rewardFrame(Clip& lock, const std::vector<RewardRow>& rewards, int hotspot) {
+void rewardFrame(Clip& lock, const Rewards& rewards, int hotspot) {
     lock.stop();
-    const std::vector<RewardRow>* all = &rewards;
+    const Rewards* all = &rewards;
     for (const RewardRow& r : rewards) {
         Clip& pt = lock.ch(std::string(r.clip));
         if (MyVar.*r.taken) {
@@ -108,7 +114,7 @@ void rewardFrame(Clip& lock, const std::vector<RewardRow>& rewards, int hotspot)
 }
 
 void placeLockZoom(plat::Library& lib, Placements& at, const Place& where, Flag solved,
-                   const std::vector<RewardRow>& rewards, const std::string& key) {
+                   const Rewards& rewards, const std::string& key) {
     float dx = -20.0f * static_cast<float>(rewards.size() - 1);
     for (const RewardRow& r : rewards) {
         const std::string def = key + "_look_" + std::string(r.clip);
@@ -116,7 +122,7 @@ void placeLockZoom(plat::Library& lib, Placements& at, const Place& where, Flag 
         at.add(inAfterLook(where.scene, where.n, dx, 0), std::string(r.clip), def);
         dx += 40;
     }
-    const std::vector<RewardRow>* all = &rewards;
+    const Rewards* all = &rewards;
     at.zoom(where.scene, where.n, [solved, all](plat::ClipDef& z) {
         z.scripts[1] = [solved](Clip& m) {
             m.stop();

@@ -18,7 +18,8 @@ void apply(plat::Clip& c, const Move& m);
 void arm(plat::Clip& c, const std::string& key, plat::Handler h);
 void disarm(plat::Clip& c, const std::string& key);
 // Runs the input-lock frame of the list that `frame` is, if any.
-void lockFrame(plat::Clip& c, const std::vector<LockFrame>& frames, int frame);
+void lockFrame(plat::Clip& c, const Few<LockFrame, 6>& frames, int frame);
+bool allSet(const Few<Flag, 3>& flags);
 
 // A use target: the frame script, and a click on the target.
 void useStageFrame(plat::Clip& owner, const UseStageRow& row);
@@ -26,10 +27,10 @@ void useStageClick(plat::Clip& owner, const UseStageRow& row);
 
 // The reward frame of an opened lock: untaken rewards wait for a press; taking the last one
 // retires `hotspot` and zooms the close-up out 0.4 s later.
-void rewardFrame(plat::Clip& lock, const std::vector<RewardRow>& rewards, int hotspot);
+void rewardFrame(plat::Clip& lock, const Rewards& rewards, int hotspot);
 // The lock's zoom clip in the scene: frame 1 shows the after-look ("end") once `solved` is
 // set, where the pictures of the rewards still lying in the lock show.
 void placeLockZoom(plat::Library& lib, Placements& at, const Place& where, Flag solved,
-                   const std::vector<RewardRow>& rewards, const std::string& key);
+                   const Rewards& rewards, const std::string& key);
 
 }  // namespace game

@@ -54,7 +54,7 @@ void SwapGrid::frame(int f) {
         frmArr.assign(1, 0);
         frmArr.insert(frmArr.end(), row.start.begin(), row.start.end());
         nextArr.assign(1, {});
-        nextArr.insert(nextArr.end(), row.swaps.begin(), row.swaps.end());
+        for (const auto& l : row.swaps) nextArr.emplace_back(l.begin(), l.end());
         correctCount = 0;
         glow = plat::Glow{{0, 255, 255, 255}, 1.0f, 15, 15, 3, 2, false};
         if (MyVar.*row.solved) {
