@@ -2,6 +2,7 @@
 #include "game/puzzles/lock.h"
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 #include "game/content/items.h"
@@ -414,3 +415,73 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
         EXPECT_TRUE(found) << "lock 8 shows dial " << d;
     }
 }
+
+// Taps in any order and at any moment, during the zoom, the presses, the opening and the
+// fly-ins, with restarts between: once things are quiet the lock is in a state it can be
+// finished from, and input is free.
+struct LockChaos : LockFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(LockChaos, QuietAfterAnyTapsAndStillFinishable) {
+    row = game::lockRow(GetParam());
+    std::mt19937 rng(static_cast<uint32_t>(GetParam()) * 7919u);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(1, n)(rng); };
+    newGame();
+    holdRetiredItems();
+    setCondition(true);
+    run("goto " + std::string(row->scene));
+    const int inputs = row->dials() ? static_cast<int>(row->solution.size()) : row->buttons;
+    for (int e = 0; e < 250; ++e) {
+        const int what = pick(20);
+        std::string path;
+        if (what <= 9)
+            path = lockPath() + (row->dials() ? ".d" : ".m") + str(pick(inputs));
+        else if (what <= 11)
+            path = lockPath() + ".pt" + str(pick(static_cast<int>(row->rewards.size())));
+        else if (what == 12)
+            path = lockPath() + ".mc";
+        else if (what <= 14)
+            path = "scene.Down_btn";
+        else if (what <= 17)
+            path = "scene.dor.d" + str(row->hotspot);
+        if (!path.empty()) {
+            plat::Clip* c = clip(path);
+            if (c && !c->stageBounds().empty) tap(path);
+        } else if (what == 19 && lock() && lock()->currentFrame() == 2) {
+            enterSolution();  // opens when the dials were fresh (or the sequence empty)
+        } else if (what == 18 && pick(4) == 1) {
+            run("background");
+            run("restart");
+            toMenu();
+            tap("loadbtn");
+            if (ads().currentLabel() != row->scene) run("goto " + std::string(row->scene));
+        }
+        wait(pick(8) * 50 - 50);
+    }
+    wait(5000);
+    EXPECT_FALSE(st().inputLocked);
+    const bool shown = MyVar.TopCount != 0;
+    EXPECT_EQ(clip(zoomPath())->currentFrame() == 2, shown);
+    EXPECT_EQ(clip("scene.Down_btn")->visible, shown);
+    // Whatever was left undone can still be done.
+    if (!shown && listed(listOf(), row->hotspot)) open();
+    if (!(MyVar.*row->solved)) {
+        ASSERT_EQ(lock()->currentFrame(), 2);
+        close();  // fresh dials, an empty sequence
+        open();
+        enterSolution();
+        wait(1500);
+    }
+    ASSERT_TRUE(MyVar.*row->solved);
+    for (size_t k = 0; k < row->rewards.size(); ++k) {
+        const std::string pt = lockPath() + ".pt" + str(static_cast<int>(k + 1));
+        if (clip(pt) && clip(pt)->visible) tap(pt);
+        wait(1600);
+    }
+    for (const auto& w : row->rewards) EXPECT_TRUE(held(w.item) && MyVar.*w.taken);
+    EXPECT_FALSE(listed(listOf(), row->hotspot));
+    EXPECT_FALSE(st().inputLocked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, LockChaos,
+                         ::testing::Values(1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14),
+                         [](const auto& p) { return "puzzle" + std::to_string(p.param); });
