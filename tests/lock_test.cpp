@@ -379,6 +379,8 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
             case game::Holder::SpotEnd:
             case game::Holder::SpotAnim: {
                 bool found = c.at.spot == game::fireCloseup().name;
+                for (const auto& p : game::pickups())
+                    found = found || (p.clue && c.at.spot == std::string(p.name) + ".tt");
                 for (const auto& s : game::useSpots()) found = found || s.name == c.at.spot;
                 EXPECT_TRUE(found) << c.at.spot;
                 break;
@@ -404,11 +406,7 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
         }
         EXPECT_EQ(texts(game::lockSolutionArt(*r, 0, 0, c.scale, c.dial)), want);
     }
-    // Lock 1's clue is the rope's clue animation.
-    for (const LockRow& r : game::lockTable())
-        if (r.puzzle != 1) {
-            EXPECT_EQ(shown.count(r.puzzle), 1u) << r.puzzle;
-        }
+    for (const LockRow& r : game::lockTable()) EXPECT_EQ(shown.count(r.puzzle), 1u) << r.puzzle;
     for (int d = 1; d <= 3; ++d) {
         bool found = false;
         for (const auto& c : game::lockClues()) found = found || (c.puzzle == 8 && c.dial == d);

@@ -220,6 +220,16 @@ Result Driver::line(const std::string& raw, int lineNo) {
     return r;
 }
 
+Result Driver::dismissAds(int lineNo) {
+    plat::Stage& st = game_->stage();
+    for (int i = 0; i < 200 && game_->ads().ch("nMc").currentLabel() == "adv"; ++i)
+        st.advanceMs(100);
+    plat::Clip* ad = st.find("sim.interstitial");
+    if (ad && ad->visible && st.find("sim.interstitial.close"))
+        return exec("tap sim.interstitial.close", lineNo);
+    return {};
+}
+
 // Selects the item as a player would: pages the inventory to its slot and taps it there.
 Result Driver::tapItem(int item, int lineNo) {
     game::Ads& a = game_->ads();
@@ -270,6 +280,12 @@ Result Driver::exec(const std::string& raw, int lineNo) {
         return true;
     };
 
+    if (dismissAds_ && !dismissing_ && (cmd == "tap" || cmd == "item")) {
+        dismissing_ = true;
+        Result r = dismissAds(lineNo);
+        dismissing_ = false;
+        if (r.status) return r;
+    }
     if (cmd == "tap" || cmd == "down" || cmd == "up") {
         plat::Vec2 p;
         if (w.size() == 3) {
@@ -464,6 +480,11 @@ Result Driver::exec(const std::string& raw, int lineNo) {
     if (cmd == "guard") {
         if (!need(1) || w[1] != "inventory") return bad("usage: guard inventory");
         guardInventory_ = true;
+        return {};
+    }
+    if (cmd == "dismiss") {
+        if (!need(1) || w[1] != "ads") return bad("usage: dismiss ads");
+        dismissAds_ = true;
         return {};
     }
     if (cmd == "check") {

@@ -31,10 +31,16 @@ class Driver {
     // an `item` that is no longer held, are skipped instead of failing or landing elsewhere.
     bool lenient = false;
 
+    // What a player does about an advertisement in the way: waits out the break and closes
+    // the full-screen advertisement on screen by its close button.
+    Result dismissAds(int lineNo);
+
   private:
     Result exec(const std::string& text, int lineNo);
     Result tapItem(int item, int lineNo);
     bool guardInventory_ = false;
+    bool dismissAds_ = false;
+    bool dismissing_ = false;
     void boot();
     std::filesystem::path storeDir_;
     std::ostream& out_;

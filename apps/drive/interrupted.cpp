@@ -53,6 +53,8 @@ Result interrupt(Driver& d, const std::string& scene, int lineNo) {
         return {1, "line " + std::to_string(lineNo) + ": the menu never came after a restart"};
     // The splash leaves its advertisement over the menu.
     if (Result r = d.line("interstitial close", lineNo); r.status) return r;
+    // The splash leaves its advertisement over the menu.
+    if (Result r = d.dismissAds(lineNo); r.status) return r;
     if (!d.game().ads().ch("loadbtn").visible)
         return {1, "line " + std::to_string(lineNo) + ": no Continue after the interruption"};
     if (Result r = d.line("tap loadbtn", lineNo); r.status) return r;

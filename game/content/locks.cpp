@@ -184,6 +184,7 @@ constexpr bool allValid() {
 static_assert(allValid(), "every lock must be openable and name what exists");
 
 const std::vector<LockClue> kClues{
+    {.puzzle = 1, .at = onSpotEnd("roap_taken.tt", 0, 6), .scale = 0.55f},
     {.puzzle = 2, .at = onSpotEnd("open4", 0, -6), .scale = 0.75f},
     {.puzzle = 3, .at = onSpotEnd("open6", 0, -6), .scale = 0.7f},
     {.puzzle = 6, .at = inAfterLook("f8", 4, 0, 0), .scale = 0.4f},

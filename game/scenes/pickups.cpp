@@ -75,7 +75,7 @@ plat::Art note(const std::string& shown, float k) {
     return a;
 }
 
-void buildRope(plat::Library& lib, const Pickup& p, ClipDef& d) {
+void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDef& d) {
     d.frames = kRopeEnd;
     d.labels["end"] = kRopeEnd;
     const Pickup* row = &p;
@@ -112,6 +112,8 @@ void buildRope(plat::Library& lib, const Pickup& p, ClipDef& d) {
         tt.art.push_back({from, to, note(full.substr(0, std::min(shown, full.size())), k)});
     }
     tt.art.push_back({kClueFrames, kClueFrames, note(full, 1)});
+    // What other mechanisms lay on the note once it is read (a lock's code, drawn as its dials).
+    placeInto(tt, at.onSpot(std::string(p.name) + ".tt"), kClueFrames, kClueFrames);
     lib.add(std::move(tt));
     plat::Placement t;
     t.name = "tt";
@@ -142,7 +144,7 @@ void buildPickups(plat::Library& lib, Placements& at) {
         pp.to = 1;
         const Pickup* row = &p;
         if (p.clue) {
-            buildRope(lib, p, d);
+            buildRope(lib, at, p, d);
             pp.to = kRopeEnd;
         } else {
             d.scripts[1] = [row](Clip& c) { pickupFrame1(c, *row); };
