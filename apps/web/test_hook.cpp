@@ -63,6 +63,8 @@ EM_JS(void, hook_install, (int stageW, int stageH), {
         // How many network change notices the game has been sent.
         networkNotices: function() { return _escape_test_network_notices(); },
         framesDrawn: function() { return _escape_test_frames(); },
+        areaDrawn: function() { return _escape_test_area(); },
+        redrawWhole: function() { _escape_test_redraw_whole(); },
         firstFrameMs: function() { return _escape_test_first_frame_ms(); }
     };
 });
@@ -130,6 +132,14 @@ EMSCRIPTEN_KEEPALIVE int escape_test_network_notices() {
 
 EMSCRIPTEN_KEEPALIVE int escape_test_frames() {
     return hooked ? hooked->framesDrawn() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double escape_test_area() {
+    return hooked ? hooked->areaDrawn() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_test_redraw_whole() {
+    if (hooked) hooked->redrawWhole();
 }
 
 EMSCRIPTEN_KEEPALIVE double escape_test_first_frame_ms() {

@@ -20,6 +20,11 @@ class WebApp final : public plat::web::PageListener {
     // After a change made from outside the page's events (the test hook).
     void poke();
     int framesDrawn() const { return frames_; }
+    // Stage pixels drawn, over all frames: a resting scene adds only what changed.
+    double areaDrawn() const { return areaDrawn_; }
+    // Draws the stage whole at once, without moving the clock: what a partly redrawn
+    // picture must be equal to.
+    void redrawWhole();
     double firstFrameMs() const { return firstFrameMs_; }
 
     void pagePress(const plat::Press& p, plat::Vec2 stage, bool touch) override;
@@ -45,6 +50,7 @@ class WebApp final : public plat::web::PageListener {
     long wakeTimer_ = 0;
     bool warmUpQueued_ = false;
     int frames_ = 0;
+    double areaDrawn_ = 0;
     double firstFrameMs_ = -1;
 };
 

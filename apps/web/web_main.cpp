@@ -57,6 +57,13 @@ void WebApp::requestFrame() {
         this);
 }
 
+void WebApp::redrawWhole() {
+    canvas_.forgetPicture();
+    if (!canvas_.begin()) return;
+    loop_.draw(canvas_);
+    areaDrawn_ += canvas_.end();
+}
+
 void WebApp::poke() {
     catchUp();
     requestFrame();
@@ -67,7 +74,7 @@ void WebApp::frame() {
     if (loop_.quitRequested()) return;
     if (loop_.advance(nowUs()) && canvas_.begin()) {
         loop_.draw(canvas_);
-        canvas_.end();
+        areaDrawn_ += canvas_.end();
         if (frames_++ == 0) {
             firstFrameMs_ = plat::web::pageNowMs();
             warmUpLater();

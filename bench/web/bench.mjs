@@ -86,6 +86,10 @@ const tap = async (path) => {
   await page.touchscreen.tap(p.x, p.y);
 };
 await until('root.currentLabel', '"playpage"');
+// The splash's full-screen advertisement covers the menu until it is closed.
+await until('sim.interstitial.visible', 'true');
+await tap('sim.interstitial.close');
+await page.waitForTimeout(500);
 await tap('play_btn');
 await until('root.currentLabel', '"instrcutionpage"');
 await until('next_btn.buttonMode', 'true');
@@ -99,11 +103,14 @@ const metric = async (name) => (await cdp.send('Performance.getMetrics')).metric
 const seconds = 20;
 const task0 = await metric('TaskDuration'), frames0 = await page.evaluate(() => window.escapeTest.framesDrawn());
 const cpu0 = treeCpuSeconds();
+const area0 = await page.evaluate(() => window.escapeTest.areaDrawn());
 const t0 = Date.now();
 await page.waitForTimeout(seconds * 1000);
 const elapsed = (Date.now() - t0) / 1000;
 const task1 = await metric('TaskDuration'), frames1 = await page.evaluate(() => window.escapeTest.framesDrawn());
 const cpu1 = treeCpuSeconds();
+const area1 = await page.evaluate(() => window.escapeTest.areaDrawn());
+console.log(`stage pixels drawn again while resting: ${((area1 - area0) / elapsed).toFixed(0)} per second of ${800 * 480} per frame`);
 console.log(`resting in "main" for ${elapsed.toFixed(1)} s: ${(frames1 - frames0)} frames drawn, ` +
             `page main thread ${((task1 - task0) / elapsed * 1000).toFixed(2)} ms/s, ` +
             `whole browser ${((cpu1 - cpu0) / elapsed * 1000).toFixed(1)} ms/s (clock at ${await value('Ads.min')}:${await value('Ads.sec')})`);

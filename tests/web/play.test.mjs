@@ -75,6 +75,17 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
     }
   };
   const settled = () => until('Ads.inputLocked', 'false');
+  // The page redraws only what changed: the picture so made must equal the stage drawn
+  // whole at the same moment.
+  const pictureIsWhole = async (where) => {
+    const same = await page.evaluate(() => {
+      const c = document.getElementById('stage');
+      const kept = c.toDataURL();
+      window.escapeTest.redrawWhole();
+      return kept === c.toDataURL();
+    });
+    assert.ok(same, `the partly redrawn picture differs from the whole one (${where})`);
+  };
   const pointOf = async (path) => {
     const p = await page.evaluate((q) => window.escapeTest.point(q), path);
     assert.ok(p, `nothing to tap at ${path}`);
@@ -151,6 +162,7 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await until('scene.dor.m1.currentFrame', '2');
   await settled();
   await shot('06-closeup');
+  await pictureIsWhole('close-up open');
   await tap('scene.Down_btn');
   await until('scene.dor.m1.currentFrame', '1');
   await settled();
@@ -162,6 +174,7 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await settled();
   await until('pannals.content.md3.visible', 'true');
   await shot('08-item');
+  await pictureIsWhole('item arrived');
 
   // The page goes to the background: the game saves into localStorage at once.
   await page.evaluate(() => {
@@ -187,6 +200,12 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   assert.equal(await value('Ads.array'), '[3]');
   await until('pannals.content.md3.visible', 'true');
   await shot('10-continued');
+  await page.waitForTimeout(1500);
+  await pictureIsWhole('resting, the clock ticking');
+  const area = await page.evaluate(() => window.escapeTest.areaDrawn());
+  await page.waitForTimeout(2000);
+  const perSecond = ((await page.evaluate(() => window.escapeTest.areaDrawn())) - area) / 2;
+  assert.ok(perSecond < 800 * 480 * 0.05, `resting redraws ${perSecond} stage pixels a second`);
 
   // Offline: the browser's offline event reaches the game as its network change notice,
   // and the game then sees no interface up.

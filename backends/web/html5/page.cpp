@@ -45,6 +45,8 @@ EM_JS(void, page_listen_document, (const char* canvasId), {
     // A finger held still on the canvas must not open the context menu.
     var c = document.getElementById(UTF8ToString(canvasId));
     if (c) c.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+    // Its pixels are gone: the next frame must be drawn whole.
+    if (c) c.addEventListener('contextrestored', function() { _escape_page_redraw(); });
 });
 // clang-format on
 
@@ -160,6 +162,10 @@ EMSCRIPTEN_KEEPALIVE void escape_page_visibility(int hidden) {
         if (p && page.listener) page.listener->pagePress(*p, {-1, -1}, page.lastTouch);
     }
     if (page.listener) page.listener->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_redraw() {
+    if (plat::web::page.listener) plat::web::page.listener->pageResized();
 }
 
 EMSCRIPTEN_KEEPALIVE void escape_page_online() {

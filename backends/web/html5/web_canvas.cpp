@@ -12,6 +12,9 @@ namespace {
 
 // Shape kinds as the page's path call knows them.
 constexpr int kRect = 0, kEllipse = 1, kPolygon = 2;
+// Antialiasing reaches a little past a shape's edge.
+constexpr float kEdgePad = 1.5f;
+constexpr size_t kWidthCacheLimit = 2048;
 
 // clang-format off
 // 2: the canvas was resized (its pixels are gone), 1: ready, 0: nothing to draw on.
@@ -38,11 +41,17 @@ EM_JS(int, canvas_begin, (const char* id, int stageW, int stageH), {
         };
     }
     if (!s.ctx) return 0;
+    if (!s.watched) {
+        // A context the browser took away comes back blank.
+        s.watched = true;
+        el.addEventListener('contextrestored', function() { s.restored = true; });
+    }
     var r = el.getBoundingClientRect();
     var dpr = window.devicePixelRatio || 1;
     var w = Math.max(1, Math.round(r.width * dpr)), h = Math.max(1, Math.round(r.height * dpr));
     var resized = 0;
     if (el.width !== w || el.height !== h) { el.width = w; el.height = h; resized = 1; }
+    if (s.restored) { s.restored = false; resized = 1; }
     s.sx = w / stageW;
     s.sy = h / stageH;
     s.shift = 0;
@@ -157,6 +166,26 @@ EM_JS(void, canvas_glow_end, (), {
     c.shadowBlur = 0;
     c.shadowOffsetX = 0;
 });
+// Measures the widest line of a text in the font canvas_text uses, in its own units.
+EM_JS(double, canvas_measure, (const char* text, double size, int bold), {
+    var c = Module.escapeCanvas.ctx;
+    c.font = (bold ? 'bold ' : "") + size +
+             'px "DejaVu Sans", "Bitstream Vera Sans", Verdana, "Noto Sans", Roboto, Arial, sans-serif';
+    var lines = UTF8ToString(text).split('\n'), w = 0;
+    for (var i = 0; i < lines.length; i++) w = Math.max(w, c.measureText(lines[i]).width);
+    return w;
+});
+// Drawing between these stays inside the stage rectangle, widened to whole device pixels.
+EM_JS(void, canvas_region_begin, (double x0, double y0, double x1, double y1), {
+    var s = Module.escapeCanvas, c = s.ctx;
+    c.save();
+    c.setTransform(1, 0, 0, 1, 0, 0);
+    var l = Math.floor(x0 * s.sx), t = Math.floor(y0 * s.sy);
+    c.beginPath();
+    c.rect(l, t, Math.ceil(x1 * s.sx) - l, Math.ceil(y1 * s.sy) - t);
+    c.clip();
+});
+EM_JS(void, canvas_region_end, (), { Module.escapeCanvas.ctx.restore(); });
 EM_JS(void, canvas_push_clip, (double x, double y, double w, double h), {
     var s = Module.escapeCanvas, c = s.ctx;
     c.save();
@@ -177,14 +206,33 @@ int alignCode(TextAlign a) {
     return a == TextAlign::Center ? 1 : a == TextAlign::Right ? 2 : 0;
 }
 
+float maxScale(const Affine& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
 // Outlines thinner than one stage pixel are drawn one pixel wide, as on the desktop.
 float visibleWidth(float w, const Affine& m) {
-    const float s = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    const float s = maxScale(m);
     return s > 0 ? std::max(w, 1.0f / s) : w;
 }
 
 float clamped(float opacity) {
     return std::clamp(opacity, 0.0f, 1.0f);
+}
+
+void pushAffine(std::vector<double>& n, const Affine& m) {
+    n.insert(n.end(), {m.a, m.b, m.c, m.d, m.tx, m.ty});
+}
+
+Bounds pointsBox(std::span<const Vec2> pts, const Affine& m, float pad) {
+    Bounds local;
+    for (Vec2 p : pts) local.add(p);
+    if (local.empty) return local;
+    return stageBox(local.x0, local.y0, local.x1, local.y1, m, pad);
+}
+
+unsigned u(double v) {
+    return static_cast<unsigned>(v);
 }
 
 }  // namespace
@@ -196,39 +244,89 @@ WebCanvas::WebCanvas(std::string canvasId, int stageW, int stageH)
     : id_(std::move(canvasId)), stageW_(stageW), stageH_(stageH) {}
 
 bool WebCanvas::begin() {
+    frame_.clear();
+    openGlows_.clear();
     clipDepth_ = 0;
     const int state = canvas_begin(id_.c_str(), stageW_, stageH_);
-    retains_ = state == 1;
+    if (state == 2) whole_ = true;
     return state != 0;
 }
 
-void WebCanvas::end() {
-    for (; clipDepth_ > 0; --clipDepth_) canvas_pop_clip();
-    retains_ = true;
+DrawCmd& WebCanvas::add(DrawCmd::Op op) {
+    frame_.emplace_back();
+    frame_.back().op = op;
+    return frame_.back();
 }
 
 void WebCanvas::clear(Color c) {
-    canvas_clear(packed(c));
+    DrawCmd& d = add(DrawCmd::Clear);
+    d.num = {static_cast<double>(packed(c))};
+    d.box = stageBox(0, 0, static_cast<float>(stageW_), static_cast<float>(stageH_), Affine{}, 0);
 }
 
 void WebCanvas::triangles(const std::vector<Vertex>& verts) {
     if (verts.size() < 3) return;
-    canvas_triangles(verts.data(), static_cast<int>(verts.size()));
+    DrawCmd& d = add(DrawCmd::Triangles);
+    d.verts = verts;
+    for (const Vertex& v : verts) d.box.add(v.pos);
+    d.box = stageBox(d.box.x0, d.box.y0, d.box.x1, d.box.y1, Affine{}, kEdgePad);
+}
+
+float WebCanvas::textWidth(const std::string& s, float size, bool bold) {
+    std::string key = std::to_string(size) + (bold ? "b" : "r") + s;
+    auto it = widths_.find(key);
+    if (it != widths_.end()) return it->second;
+    if (widths_.size() >= kWidthCacheLimit) widths_.clear();
+    const float w = static_cast<float>(canvas_measure(s.c_str(), size, bold ? 1 : 0));
+    widths_.emplace(std::move(key), w);
+    return w;
 }
 
 void WebCanvas::text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
                      float opacity) {
     if (s.empty() || c.a == 0 || !(style.size > 0) || !(opacity > 0)) return;
-    canvas_text(s.c_str(), style.size, style.bold ? 1 : 0, alignCode(style.align), style.boxW,
-                packed(c), m.a, m.b, m.c, m.d, m.tx, m.ty, clamped(opacity));
+    DrawCmd& d = add(DrawCmd::Text);
+    d.text = s;
+    d.num = {style.size, style.bold ? 1.0 : 0.0, static_cast<double>(alignCode(style.align)),
+             style.boxW, static_cast<double>(packed(c))};
+    pushAffine(d.num, m);
+    d.num.push_back(clamped(opacity));
+    const float w = textWidth(s, style.size, style.bold);
+    const float x0 = style.align == TextAlign::Center  ? (style.boxW - w) / 2
+                     : style.align == TextAlign::Right ? style.boxW - w
+                                                       : 0;
+    const float lines = static_cast<float>(std::count(s.begin(), s.end(), '\n') + 1);
+    // Glyphs may lean a little past their advance; a line is 1.164 of the size.
+    d.box = stageBox(x0 - style.size * 0.2f, 0, x0 + w + style.size * 0.2f,
+                     style.size * (1.164f * lines + 0.2f), m, 2.0f);
 }
 
 void WebCanvas::path(int kind, std::span<const Vec2> pts, float x, float y, float w, float h,
                      const Paint& p, const Affine& m, float opacity) {
     if (!(opacity > 0) || (!p.fills() && !p.strokes())) return;
-    canvas_path(kind, pts.empty() ? nullptr : &pts[0].x, static_cast<int>(pts.size()), x, y, w, h,
-                packed(p.fill), p.strokes() ? packed(p.stroke) : 0u, visibleWidth(p.strokeW, m),
-                m.a, m.b, m.c, m.d, m.tx, m.ty, clamped(opacity));
+    DrawCmd& d = add(DrawCmd::Path);
+    const float strokeW = visibleWidth(p.strokeW, m);
+    d.num = {static_cast<double>(kind),
+             x,
+             y,
+             w,
+             h,
+             static_cast<double>(packed(p.fill)),
+             static_cast<double>(p.strokes() ? packed(p.stroke) : 0u),
+             strokeW};
+    pushAffine(d.num, m);
+    d.num.push_back(clamped(opacity));
+    d.pts.assign(pts.begin(), pts.end());
+    // A mitred corner reaches out at most twice the width (the miter limit is 4).
+    const float pad = (p.strokes() ? 2.0f * strokeW * maxScale(m) : 0.0f) + kEdgePad;
+    if (kind == kPolygon)
+        d.box = pointsBox(pts, m, pad);
+    else if (kind == kEllipse)
+        d.box = stageBox(x - std::fabs(w), y - std::fabs(h), x + std::fabs(w), y + std::fabs(h), m,
+                         pad);
+    else
+        d.box = stageBox(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
+                         std::max(y, y + h), m, pad);
 }
 
 void WebCanvas::rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
@@ -249,8 +347,13 @@ void WebCanvas::polygon(std::span<const Vec2> pts, const Paint& p, const Affine&
 void WebCanvas::line(std::span<const Vec2> pts, Color c, float width, const Affine& m,
                      float opacity) {
     if (pts.size() < 2 || c.a == 0 || !(width > 0) || !(opacity > 0)) return;
-    canvas_line(&pts[0].x, static_cast<int>(pts.size()), packed(c), visibleWidth(width, m), m.a,
-                m.b, m.c, m.d, m.tx, m.ty, clamped(opacity));
+    DrawCmd& d = add(DrawCmd::Line);
+    const float w = visibleWidth(width, m);
+    d.num = {static_cast<double>(packed(c)), w};
+    pushAffine(d.num, m);
+    d.num.push_back(clamped(opacity));
+    d.pts.assign(pts.begin(), pts.end());
+    d.box = pointsBox(pts, m, 2.0f * w * maxScale(m) + kEdgePad);
 }
 
 void WebCanvas::glow(std::span<const Art* const> art, const Glow& g, const Affine& m,
@@ -260,8 +363,9 @@ void WebCanvas::glow(std::span<const Art* const> art, const Glow& g, const Affin
     Color shadow = g.color;
     shadow.a = static_cast<uint8_t>(std::lround(alpha * 255.0f));
     // The blur is given in the clip's own units; the shadow's is in stage pixels.
-    const float scale = std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-    canvas_glow_begin(packed(shadow), std::max(g.blurX, g.blurY) * scale);
+    const float blur = std::max(g.blurX, g.blurY) * maxScale(m);
+    const size_t begin = frame_.size();
+    add(DrawCmd::GlowBegin).num = {static_cast<double>(packed(shadow)), blur};
     // A stronger glow is the same shadow laid on again.
     const int passes = std::clamp(static_cast<int>(std::ceil(g.strength)), 1, 3);
     const Color solid{g.color.r, g.color.g, g.color.b, 255};
@@ -273,18 +377,96 @@ void WebCanvas::glow(std::span<const Art* const> art, const Glow& g, const Affin
                 if (s.stroke.a) s.stroke = solid;
                 drawShape(*this, s, m, 1.0f);
             }
-    canvas_glow_end();
+    add(DrawCmd::GlowEnd);
+    // Only the shadows show, and they reach past the shapes by about twice the blur.
+    Bounds all;
+    for (size_t i = begin + 1; i + 1 < frame_.size(); ++i) {
+        Bounds& b = frame_[i].box;
+        if (b.empty) continue;
+        b = stageBox(b.x0, b.y0, b.x1, b.y1, Affine{}, 2.0f * blur);
+        all.add(b);
+    }
+    frame_[begin].box = all;
 }
 
 void WebCanvas::pushClip(float x, float y, float w, float h) {
     ++clipDepth_;
-    canvas_push_clip(x, y, w, h);
+    DrawCmd& d = add(DrawCmd::PushClip);
+    d.num = {x, y, w, h};
+    d.box = stageBox(x, y, x + w, y + h, Affine{}, kEdgePad);
 }
 
 void WebCanvas::popClip() {
     if (clipDepth_ == 0) return;
     --clipDepth_;
-    canvas_pop_clip();
+    add(DrawCmd::PopClip);
+}
+
+void WebCanvas::issue(const DrawCmd& c) const {
+    const std::vector<double>& n = c.num;
+    switch (c.op) {
+        case DrawCmd::Clear:
+            canvas_clear(u(n[0]));
+            break;
+        case DrawCmd::Path:
+            canvas_path(static_cast<int>(n[0]), c.pts.empty() ? nullptr : &c.pts[0].x,
+                        static_cast<int>(c.pts.size()), n[1], n[2], n[3], n[4], u(n[5]), u(n[6]),
+                        n[7], n[8], n[9], n[10], n[11], n[12], n[13], n[14]);
+            break;
+        case DrawCmd::Line:
+            canvas_line(&c.pts[0].x, static_cast<int>(c.pts.size()), u(n[0]), n[1], n[2], n[3],
+                        n[4], n[5], n[6], n[7], n[8]);
+            break;
+        case DrawCmd::Text:
+            canvas_text(c.text.c_str(), n[0], static_cast<int>(n[1]), static_cast<int>(n[2]), n[3],
+                        u(n[4]), n[5], n[6], n[7], n[8], n[9], n[10], n[11]);
+            break;
+        case DrawCmd::Triangles:
+            canvas_triangles(c.verts.data(), static_cast<int>(c.verts.size()));
+            break;
+        case DrawCmd::GlowBegin:
+            canvas_glow_begin(u(n[0]), n[1]);
+            break;
+        case DrawCmd::GlowEnd:
+            canvas_glow_end();
+            break;
+        case DrawCmd::PushClip:
+            canvas_push_clip(n[0], n[1], n[2], n[3]);
+            break;
+        case DrawCmd::PopClip:
+            canvas_pop_clip();
+            break;
+    }
+}
+
+float WebCanvas::end() {
+    for (; clipDepth_ > 0; --clipDepth_) add(DrawCmd::PopClip);
+    Bounds area;
+    if (whole_) {
+        area =
+            stageBox(0, 0, static_cast<float>(stageW_), static_cast<float>(stageH_), Affine{}, 0);
+        for (const DrawCmd& c : frame_) issue(c);
+    } else {
+        area = changedArea(shown_, frame_);
+        if (!area.empty) {
+            area.x0 = std::max(area.x0, 0.0f);
+            area.y0 = std::max(area.y0, 0.0f);
+            area.x1 = std::min(area.x1, static_cast<float>(stageW_));
+            area.y1 = std::min(area.y1, static_cast<float>(stageH_));
+        }
+        if (!area.empty && area.x0 < area.x1 && area.y0 < area.y1) {
+            canvas_region_begin(area.x0, area.y0, area.x1, area.y1);
+            // Markers always, so glows and clips open and close as in the whole frame.
+            for (const DrawCmd& c : frame_)
+                if (c.op >= DrawCmd::GlowBegin || c.box.empty || overlaps(c.box, area)) issue(c);
+            canvas_region_end();
+        } else {
+            area = {};
+        }
+    }
+    whole_ = false;
+    shown_.swap(frame_);
+    return area.empty ? 0.0f : (area.x1 - area.x0) * (area.y1 - area.y0);
 }
 
 }  // namespace plat::web

@@ -3,8 +3,15 @@
 // the engine's affine handed to setTransform as it is, so a frame is a few hundred calls
 // and shapes have no seams. The stage is stretched over the whole canvas in each axis on
 // its own and drawn at the device's pixel ratio, so that text is sharp on a phone.
+//
+// A frame is collected first and drawn at end(): the canvas keeps its pixels, so only the
+// area where the new frame's calls differ from the last one's is drawn again, clipped to
+// it. The stage therefore always hands it whole frames (retainsPicture stays false).
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "backends/web/draw_list.h"
 #include "engine/canvas.h"
 
 namespace plat::web {
@@ -33,23 +40,29 @@ class WebCanvas : public Canvas {
               float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
-    // The canvas keeps its pixels between frames, except after a change of size.
-    bool retainsPicture() const override { return retains_; }
 
     // Before a frame: matches the canvas's pixels to its size on the page. False when the
     // canvas is missing or has no size (nothing can be drawn).
     bool begin();
-    // After a frame: closes clips left open by an unbalanced frame.
-    void end();
+    // Draws what changed since the last frame. Stage pixels drawn again (0 when nothing).
+    float end();
+    // The next frame is drawn whole (its pixels were lost).
+    void forgetPicture() { whole_ = true; }
 
   private:
+    DrawCmd& add(DrawCmd::Op op);
     void path(int kind, std::span<const Vec2> pts, float x, float y, float w, float h,
               const Paint& p, const Affine& m, float opacity);
+    float textWidth(const std::string& s, float size, bool bold);
+    void issue(const DrawCmd& c) const;
 
     std::string id_;
     int stageW_, stageH_;
     int clipDepth_ = 0;
-    bool retains_ = false;
+    bool whole_ = true;
+    std::vector<DrawCmd> frame_, shown_;
+    std::vector<size_t> openGlows_;
+    std::unordered_map<std::string, float> widths_;  // text width per size, weight and text
 };
 
 }  // namespace plat::web
