@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 namespace plat {
 
@@ -552,12 +551,14 @@ Clip* Stage::find(const std::string& path) {
     if (!root_) return nullptr;
     if (path.empty() || path == "root") return root_.get();
     Clip* c = root_.get();
-    std::stringstream ss(path);
-    std::string part;
-    while (std::getline(ss, part, '.')) {
-        if (part.empty()) return nullptr;
-        c = c->findChild(part);
+    // Split by hand: string streams would bring the whole of iostreams into the web page.
+    for (size_t start = 0; start < path.size();) {
+        const size_t dot = path.find('.', start);
+        const size_t end = dot == std::string::npos ? path.size() : dot;
+        if (end == start) return nullptr;
+        c = c->findChild(path.substr(start, end - start));
         if (!c) return nullptr;
+        start = end + 1;
     }
     return c;
 }
