@@ -635,3 +635,43 @@ TEST_F(FireFixture, FireHiddenLaterOnlyWhileItsClipLives) {
     open();
     EXPECT_EQ(label(), "rd");
 }
+
+// The application ends in the middle of an animation and the game is continued: the close-up
+// comes back open, shows what the flags say, and input is on.
+TEST_F(IconFixture, ContinuedDuringTheOpeningShowsTheRewards) {
+    const auto best = solver::shortest(solver::pack(icon.start), solver::pack(icon.goal),
+                                       solver::rotatorMoves(icon), turnK, unturnK);
+    toGrid();
+    for (const auto& m : best.path) turn(m.a + 1);
+    wait(700);  // into the opening animation
+    ASSERT_GT(frame(), icon.gridFrame);
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    wait(1000);
+    ASSERT_EQ(MyVar.TopCount, hot);
+    EXPECT_EQ(P()->currentLabel(), "end");
+    EXPECT_FALSE(st().inputLocked);
+    tap(base + ".pt1");
+    EXPECT_TRUE(MyVar.dts1_taken);
+}
+
+TEST_F(TinFixture, ContinuedDuringASwapShowsTheStartLayout) {
+    toGrid();
+    swap(4, 5);
+    pick(8);
+    pick(13);
+    wait(200);
+    run("background");
+    run("restart");
+    toMenu();
+    tap("loadbtn");
+    wait(1000);
+    ASSERT_EQ(MyVar.TopCount, hot);
+    EXPECT_EQ(P()->currentLabel(), std::string(tin.gridLabel));
+    EXPECT_EQ(layout(), asVector(tin.start));
+    EXPECT_FALSE(st().inputLocked);
+    swap(8, 13);
+    EXPECT_EQ(frame("m8"), 2);
+}
