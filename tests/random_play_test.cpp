@@ -1,5 +1,6 @@
-// Seeded random play on the virtual clock: taps anywhere and near whatever takes taps, page
-// and back buttons, background and front, restarts and Continue, pickups. After every quiet
+// Seeded random play on the virtual clock: taps anywhere and near whatever takes taps (items
+// lying in close-ups among them), page and back buttons, background and front, restarts and
+// Continue. After every quiet
 // stretch of 15 s the rules that always hold are checked. Every step is a driver line, so a
 // failing seed leaves a script that escape-drive replays.
 #include <algorithm>
@@ -7,7 +8,6 @@
 #include <random>
 #include <set>
 
-#include "game/content/items.h"
 #include "game_fixture.h"
 #include "host/lifecycle.h"
 
@@ -52,8 +52,10 @@ struct RandomPlay : GameFixture, ::testing::WithParamInterface<uint32_t> {
     void tapAt(float x, float y) {
         x = std::clamp(x, 0.0f, static_cast<float>(st().width()));
         y = std::clamp(y, 0.0f, static_cast<float>(st().height()));
-        line("tap " + std::to_string(static_cast<int>(x)) + " " +
-             std::to_string(static_cast<int>(y)));
+        const std::string tap = "tap " + std::to_string(static_cast<int>(x)) + " " +
+                                std::to_string(static_cast<int>(y));
+        line(tap);
+        if (chance(0.15)) line(tap);  // a second tap at once
     }
 
     void tapNear(const std::string& path) {
@@ -99,19 +101,7 @@ struct RandomPlay : GameFixture, ::testing::WithParamInterface<uint32_t> {
             tapNear(chance(0.5) ? "loadbtn" : "play_btn");
             tapNear("next_btn");
         } else if (pick < 96) {
-            // A pickup: pressed while input is on, in a scene with the panel. Given items come
-            // on top of what the scenes themselves hand out, so half the slots stay for those:
-            // filling all 22 by gift lets the next pickup in a scene overflow them, which the
-            // game's own item flow never does.
-            const int frame = ads().currentFrame();
-            if (st().inputLocked || frame < 4 || frame > 13 || ads().array.size() >= 11) return;
-            std::vector<int> free;
-            for (int n = 1; n <= 51; ++n)
-                if (!(MyVar.*(game::itemRow(n).taken))) free.push_back(n);
-            if (free.empty()) return;
-            line("give " +
-                 std::to_string(
-                     free[static_cast<size_t>(between(0, static_cast<int>(free.size()) - 1))]));
+            tapNear("scene.Down_btn");  // close-ups are where items lie
         } else {
             line("ticks " + std::to_string(between(1, 10)));
         }
