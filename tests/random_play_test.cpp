@@ -1,8 +1,7 @@
 // Seeded random play on the virtual clock: taps anywhere and near whatever takes taps (items
 // lying in close-ups among them), page and back buttons, background and front, restarts and
-// Continue. After every quiet
-// stretch of 15 s the rules that always hold are checked. Every step is a driver line, so a
-// failing seed leaves a script that escape-drive replays.
+// Continue. After every quiet stretch of 15 s the rules that always hold are checked. Every
+// step is a driver line, so a failing seed leaves a script that escape-drive replays.
 #include <algorithm>
 #include <fstream>
 #include <random>
