@@ -35,8 +35,11 @@ const std::vector<Clue> kClues{
      .at = inView(39, 0, -20),
      .seen = &M::seen_2,
      .replays = true,
-     .text = "3  8  6"},
-    {.name = "seen_3", .at = inCloseup("f9", 1, 0, 10), .seen = &M::seen_3, .text = "4  6"},
+     .text = "Marks cut in the stone"},
+    {.name = "seen_3",
+     .at = inCloseup("f9", 1, 0, 10),
+     .seen = &M::seen_3,
+     .text = "Scratches on the plinth"},
 };
 
 const std::vector<StateView> kViews{
@@ -51,13 +54,13 @@ const std::vector<StateView> kViews{
      .frames = 4,
      .labels = {{"end", 4}},
      .tests = {{{&M::boam_hitted}, "3"}, {{&M::fire_hitted}, "end"}},
-     .afterText = "Burning: 2 7 6 8"},
+     .afterText = "Fire lit"},
     {.scene = "f1",
      .n = 2,
      .labels = {{"ss", 3}},
      .tests = {{{&M::t1_hitted, &M::t2_hitted}, "ss"}},
      .afterText = "Fire burning"},
-    {.scene = "f2", .n = 2, .tests = {{{&M::o2_hitted}, "end"}}, .afterText = "Dial 2: 5"},
+    {.scene = "f2", .n = 2, .tests = {{{&M::o2_hitted}, "end"}}, .afterText = "Green orb in place"},
     {.scene = "f2",
      .n = 3,
      .tests = {{{&M::ookroap_hitted}, "end"}},
@@ -71,7 +74,7 @@ const std::vector<StateView> kViews{
      .n = 2,
      .tests = {{{&M::o1_hitted}, "end"}},
      .openPart = &M::o1_hitted,
-     .afterText = "Dial 1: 3"},
+     .afterText = "Red orb in place"},
     {.scene = "f3",
      .n = 3,
      .tests = {{{&M::gkey_hitted}, "end"}},
@@ -106,8 +109,11 @@ const std::vector<StateView> kViews{
      .pictures = {{20, &M::gold_taken}},
      .afterText = "Latch open"},
     {.scene = "f7", .n = 4, .tests = {{{&M::key1_hitted}, "end"}}, .afterText = "Grille open"},
-    {.scene = "f8", .n = 4, .tests = {{{&M::dress1_hitted}, "end"}}, .afterText = "Mirror: 4 5 8"},
-    {.scene = "f8", .n = 5, .tests = {{{&M::o3_hitted}, "end"}}, .afterText = "Dial 3: 8"},
+    {.scene = "f8",
+     .n = 4,
+     .tests = {{{&M::dress1_hitted}, "end"}},
+     .afterText = "Dress on the stand"},
+    {.scene = "f8", .n = 5, .tests = {{{&M::o3_hitted}, "end"}}, .afterText = "Blue orb in place"},
 };
 
 const std::vector<Door> kDoors{

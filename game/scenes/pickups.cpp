@@ -164,8 +164,9 @@ void buildClues(plat::Library& lib, Placements& at) {
         auto plate = [&](float glint) {
             plat::Art a{
                 rect(-130, -46, 260, 92, Color{70, 64, 58, 255}, Color{200, 180, 140, 255}, 2),
-                text(-130, -40, 260, "Carved here:", 14, Color{220, 210, 190, 255}),
-                text(-130, -14, 260, shown, 30, kGold, plat::TextAlign::Center, true)};
+                text(-130, -40, 260, "A clue", 14, Color{220, 210, 190, 255}),
+                text(-130, -10, 260, shown, shown.size() > 8 ? 18 : 30, kGold,
+                     plat::TextAlign::Center, true)};
             if (glint >= 0)
                 a.push_back(ellipse(-110 + 220 * glint, 30, 6, 6, Color{255, 255, 230, 200}));
             return a;
