@@ -313,7 +313,7 @@ TEST_F(ClockFixture, BackgroundFreezesTheBreakAnimationOnlyBetweenFrames2And88) 
         int frame;
         bool freezes;
     };
-    const Case cases[] = {{1, false}, {2, true}, {88, true}, {89, false}};
+    const Case cases[] = {{1, false}, {2, true}, {50, true}, {88, true}, {89, false}, {100, false}};
     newGame();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);

@@ -447,6 +447,14 @@ TEST_F(Services, HintOfferHoldsTheGameAndTakesEveryPress) {
     EXPECT_EQ(ads().currentLabel(), "main");
     EXPECT_FALSE(ads().gametimePause);
     EXPECT_EQ(ads().timerunss, secs);
+    // The settings panel, too, takes every press while it is open.
+    tap("watch_vid.vidNo_Btn");
+    openSettings();
+    tap("Right_btn");
+    tap("walk_btn");
+    wait(1000);
+    EXPECT_EQ(ads().currentLabel(), "main");
+    EXPECT_FALSE(MyVar.Hint_clicked);
 }
 
 TEST_F(Services, FirstAcceptPlaysAVideoThenOpensTheWalkthrough) {
