@@ -11,6 +11,7 @@
 #include "game/content/scenes.h"
 #include "game/content/spots.h"
 #include "game/puzzles/lock_art.h"
+#include "game/scenes/closeup_controller.h"
 #include "game_fixture.h"
 
 using game::LockRow;
@@ -305,8 +306,12 @@ TEST_F(LockFixture, ContinuedWithOneOfTwoRewardsLeft) {
     EXPECT_FALSE(clip(zoomPath() + ".pt1")->visible);
 }
 
-TEST_F(LockFixture, ContinuedWithTheLockOpenKeepsOtherHotspotsAway) {
-    row = game::lockRow(10);
+// The scene's entry steps run before its controller re-opens the close-up, so nothing of the
+// entry (the first-entry set-up clearing HitClip, "f7" showing its Left arrow) undoes it.
+struct ContinuedOpen : LockFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(ContinuedOpen, KeepsOtherHotspotsAndTheArrowsAway) {
+    row = game::lockRow(GetParam());
     newGame();
     enterAndOpen();
     tap(lockPath() + ".d1");
@@ -314,15 +319,20 @@ TEST_F(LockFixture, ContinuedWithTheLockOpenKeepsOtherHotspotsAway) {
     run("restart");
     toMenu();
     tap("loadbtn");
-    ASSERT_EQ(ads().currentLabel(), "f4");
+    ASSERT_EQ(ads().currentLabel(), row->scene);
     EXPECT_EQ(clip(zoomPath())->currentFrame(), 2);
     EXPECT_TRUE(MyVar.HitClip);
     EXPECT_FALSE(clip("Left_btn")->visible);
+    EXPECT_FALSE(clip("Right_btn")->visible);
     EXPECT_EQ(lock()->currentFrame(), 2) << "the cover stays away";
     EXPECT_EQ(clip(lockPath() + ".d1")->currentFrame(), 1) << "dial positions are not kept";
-    tap("scene.dor.d1");
-    EXPECT_EQ(MyVar.TopCount, 4);
+    plat::PointerEvent e{clip("scene.dor.d1"), clip("scene.dor.d1"), {}};
+    clip("scene.dor")->as<game::Dor>()->m_fun1(e);
+    EXPECT_EQ(MyVar.TopCount, row->hotspot) << "another hotspot's click is ignored";
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, ContinuedOpen, ::testing::Values(10, 7),
+                         [](const auto& p) { return "puzzle" + std::to_string(p.param); });
 
 TEST_F(LockFixture, NineShowsItsRewardInTheOpenLookUntilTaken) {
     row = game::lockRow(9);

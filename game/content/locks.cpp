@@ -195,8 +195,8 @@ const std::vector<LockClue> kClues{
     {.puzzle = 8, .at = inAfterLook("f8", 5, 0, 0), .dial = 3, .scale = 0.5f},
     {.puzzle = 9, .at = onSpotEnd("cl1_hitted", 0, -6), .scale = 0.6f},
     {.puzzle = 10, .at = inView(39, 165, -100), .scale = 0.5f},
-    {.puzzle = 11, .at = inAfterLook("f1", 3, 0, 0), .scale = 0.3f},
-    {.puzzle = 12, .at = inCloseup("f9", 1, 0, 95), .scale = 0.7f},
+    {.puzzle = 11, .at = inAfterLook("f1", 3, 0, 0), .scale = 0.4f},
+    {.puzzle = 12, .at = inCloseup("f9", 1, 0, 112), .scale = 0.6f},
     {.puzzle = 13, .at = duringSpot("tx1_hitted", 0, -6), .scale = 0.6f},
     {.puzzle = 14, .at = onSpotEnd("open23", 0, -6), .scale = 0.6f},
 };
