@@ -25,8 +25,12 @@ constexpr double kRopePause = 1300;  // from the press to the rope spot's frame 
 constexpr double kCluePause = 1000;  // from its "end" to the clue animation
 
 std::string defName(const Pickup& p, std::string_view part = "") {
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on "_" + std::string(part).
     std::string n = "Pickup_" + std::string(p.name);
-    if (!part.empty()) n += "_" + std::string(part);
+    if (!part.empty()) {
+        n += '_';
+        n += part;
+    }
     return n;
 }
 
