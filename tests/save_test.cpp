@@ -219,7 +219,7 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     EXPECT_TRUE(st().timerActive(ads().gid));
 }
 
-INSTANTIATE_TEST_SUITE_P(TimeLeft, RoundTrip, ::testing::Values(480.5, 480.0));
+INSTANTIATE_TEST_SUITE_P(TimeLeft, RoundTrip, ::testing::Values(479.5, 480.0));
 
 TEST_F(SaveFixture, ContinueIsOfferedOnlyForASavedGame) {
     newGame();
@@ -282,6 +282,58 @@ TEST_F(SaveFixture, ACloseUpOpenAtTheSaveIsOpenAfterContinue) {
     EXPECT_TRUE(clip("Left_btn")->visible);
 }
 
+TEST_F(SaveFixture, StoredNumbersAtTheEdgesOfTheirRangesAreKept) {
+    newGame();
+    run("background");
+    const Json good = Json::parse(slurp(file()));
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        std::function<void(SaveFixture&)> then;
+    };
+    const Case cases[] = {
+        {"the countdown above 480 comes back at 480", [](Json& j) { j["timeCnt"] = 9999.5; },
+         [](SaveFixture& f) { EXPECT_EQ(f.ads().timeCnt, 480); }},
+        {"a negative countdown comes back at 0", [](Json& j) { j["timeCnt"] = -3; },
+         [](SaveFixture& f) { EXPECT_EQ(f.ads().timeCnt, 0); }},
+        {"another scene's close-up number opens nothing",
+         [](Json& j) {
+             j["TopCount"] = 6;
+             j["down_num"] = 1;
+         },
+         [](SaveFixture& f) {
+             EXPECT_EQ(f.ads().currentLabel(), "main");
+             EXPECT_FALSE(f.clip("scene.Down_btn")->visible);
+         }},
+        {"a long game",
+         [](Json& j) {
+             j["timerunss"] = 300000000;
+             j["score"] = 2100000000;
+         },
+         [](SaveFixture& f) {
+             EXPECT_EQ(f.ads().timerunss, 300000000);
+             f.wait(2000);
+             EXPECT_EQ(f.clip("tmt.timer_txt")->text, "5000000:02");
+         }},
+        {"every hotspot of the busiest scene",
+         [](Json& j) {
+             j["MArr5"] = Json::array({"", 6, 5, 4, 3, 2, 1});
+         },
+         [](SaveFixture&) { EXPECT_EQ(plat::toDisplay(MyVar.MArr5), "[\"\", 6, 5, 4, 3, 2, 1]"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json j = good;
+        c.edit(j);
+        spit(file(), j.dump(2));
+        run("restart");
+        toMenu();
+        ASSERT_TRUE(clip("loadbtn")->visible);
+        tap("loadbtn");
+        c.then(*this);
+    }
+}
+
 TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
     newGame();
     run("goto f2");
@@ -327,6 +379,31 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
          }},
         {"hotspot list empty", [](Json& j) { j["MArr3"] = Json::array(); }},
         {"hotspot list not a list", [](Json& j) { j["MArr9"] = ""; }},
+        // Stored numbers out of their range: they would overflow the clock step or open
+        // nothing behind a back button.
+        {"clock near the top of int32",
+         [](Json& j) {
+             j["timerunss"] = 2147483646;
+             j["score"] = 2147483640;
+         }},
+        {"clock far above any game", [](Json& j) { j["timerunss"] = 300000001; }},
+        {"negative clock", [](Json& j) { j["timerunss"] = -100; }},
+        {"negative score", [](Json& j) { j["score"] = -7; }},
+        {"hotspot above the scene's",
+         [](Json& j) {
+             j["MArr3"] = Json::array({"", 1, 4});
+         }},
+        {"hotspot 0",
+         [](Json& j) {
+             j["MArr1"] = Json::array({"", 0, 2});
+         }},
+        {"negative hotspot",
+         [](Json& j) {
+             j["MArr5"] = Json::array({"", -6});
+         }},
+        {"TopCount 99", [](Json& j) { j["TopCount"] = 99; }},
+        {"TopCount -1", [](Json& j) { j["TopCount"] = -1; }},
+        {"down_num 2", [](Json& j) { j["down_num"] = 2; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,7 +1,10 @@
 // Writing the game to the store and reading it back, and the life-cycle handlers.
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 
+#include "game/content/scenes.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
 #include "game/state/record.h"
@@ -27,29 +30,74 @@ constexpr const char* kClipKeyB = "hitClip2";
 
 enum class Kind { Int, Number, Bool, Text, List, Items, Hotspots, Any };
 
+// A stored number outside [lo, hi] makes the record unreadable (for a hotspot list: each
+// of its numbers).
+struct Range {
+    double lo, hi;
+};
+
 struct KeyCheck {
     std::string key;
     Kind kind;
+    std::optional<Range> range = std::nullopt;
 };
+
+// Far above any real game (about nine and a half years of play), and its score still fits.
+constexpr double kMostSeconds = 300000000;
+// The largest controller's hotspot count: a scene entered by a door inside a close-up may
+// hold another scene's number, which opens nothing.
+constexpr double kMostHotspots = 6;
+
+int hotspotsOfList(int list) {
+    for (const auto& sc : sceneTable())
+        if (sc.controller.list == list) return sc.controller.pairs;
+    return 0;
+}
 
 // Every key the load reads, with what it must hold to be read back.
 std::vector<KeyCheck> recordChecks() {
     std::vector<KeyCheck> c{
-        {"clueArr", Kind::List},    {"lastFrame", Kind::Int},     {"timeCnt", Kind::Number},
-        {"gameStatus", Kind::Bool}, {"bgSndObj", Kind::Any},      {"gid", Kind::Any},
-        {"cleartimer", Kind::Any},  {"backArray", Kind::List},    {kClipKeyA, Kind::Any},
-        {kClipKeyB, Kind::Any},     {"min", Kind::Text},          {"sec", Kind::Text},
-        {"ksk", Kind::Int},         {"objectTaken", Kind::Int},   {"timerunss", Kind::Int},
-        {"subSoundObj", Kind::Any}, {"score", Kind::Int},         {"anothermov", Kind::Any},
-        {"ans", Kind::Int},         {"pFrame", Kind::Any},        {"gesec", Kind::Int},
-        {"puzzlearry", Kind::List}, {"arr", Kind::List},          {"sub", Kind::Int},
-        {"mm", Kind::Int},          {"array", Kind::Items},       {"TopCount", Kind::Int},
-        {"ZoomCount", Kind::Text},  {"NCount", Kind::Int},        {"cnt", Kind::Int},
-        {"ClueCount", Kind::Int},   {"menu_clicked", Kind::Bool}, {"HitClip", Kind::Bool},
-        {"EntClip", Kind::Bool},    {"down_num", Kind::Int},      {"ZoomClip", Kind::Any},
+        {"clueArr", Kind::List},
+        {"lastFrame", Kind::Int},
+        {"timeCnt", Kind::Number},
+        {"gameStatus", Kind::Bool},
+        {"bgSndObj", Kind::Any},
+        {"gid", Kind::Any},
+        {"cleartimer", Kind::Any},
+        {"backArray", Kind::List},
+        {kClipKeyA, Kind::Any},
+        {kClipKeyB, Kind::Any},
+        {"min", Kind::Text},
+        {"sec", Kind::Text},
+        {"ksk", Kind::Int},
+        {"objectTaken", Kind::Int},
+        {"timerunss", Kind::Int, Range{0, kMostSeconds}},
+        {"subSoundObj", Kind::Any},
+        {"score", Kind::Int, Range{0, 7 * kMostSeconds}},
+        {"anothermov", Kind::Any},
+        {"ans", Kind::Int},
+        {"pFrame", Kind::Any},
+        {"gesec", Kind::Int},
+        {"puzzlearry", Kind::List},
+        {"arr", Kind::List},
+        {"sub", Kind::Int},
+        {"mm", Kind::Int},
+        {"array", Kind::Items},
+        {"TopCount", Kind::Int, Range{0, kMostHotspots}},
+        {"ZoomCount", Kind::Text},
+        {"NCount", Kind::Int},
+        {"cnt", Kind::Int},
+        {"ClueCount", Kind::Int},
+        {"menu_clicked", Kind::Bool},
+        {"HitClip", Kind::Bool},
+        {"EntClip", Kind::Bool},
+        {"down_num", Kind::Int, Range{0, 1}},
+        {"ZoomClip", Kind::Any},
         {"once", Kind::Bool},
     };
-    for (int n = 1; n <= 10; ++n) c.push_back({plat::numbered("MArr", n), Kind::Hotspots});
+    for (int n = 1; n <= 10; ++n)
+        c.push_back({plat::numbered("MArr", n), Kind::Hotspots,
+                     Range{1, static_cast<double>(hotspotsOfList(n))}});
     for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags(), &useFlags()})
         for (const auto& f : *g) c.push_back({f.name, Kind::Bool});
     c.push_back({"flower", Kind::Bool});
@@ -121,6 +169,19 @@ std::optional<std::string> checkRecord(const plat::KeyValueStore& so) {
         auto v = so.read(c.key);
         if (!v) continue;  // absent: read as its start value
         if (!fits(*v, c.kind)) return "key '" + c.key + "' is not " + kindName(c.kind);
+        if (!c.range) continue;
+        const Range r = *c.range;
+        auto outside = [&](const Value& n) { return n.asNumber() < r.lo || n.asNumber() > r.hi; };
+        const std::string span = plat::formatNumber(r.lo) + " to " + plat::formatNumber(r.hi);
+        if (c.kind == Kind::Hotspots) {
+            const List& l = v->asList();
+            for (size_t i = 1; i < l.size(); ++i)
+                if (outside(l[i]))
+                    return "key '" + c.key + "' holds hotspot " + plat::toDisplay(l[i]) +
+                           ", not one of " + span;
+        } else if (outside(*v)) {
+            return "key '" + c.key + "' is " + plat::toDisplay(*v) + ", not " + span;
+        }
     }
     if (lf->asInt() < 4 || lf->asInt() > 14)
         return "lastFrame " + std::to_string(lf->asInt()) + " is not a scene (4 to 14)";
@@ -196,7 +257,8 @@ bool Ads::loadFun() {
     MyVarT& m = MyVar;
 
     m.lastFrame = getInt("lastFrame");
-    timeCnt = get("timeCnt").asNumber();
+    // A countdown out of its range is brought back into it rather than lost with the game.
+    timeCnt = std::clamp(get("timeCnt").asNumber(), 0.0, 480.0);
     gameStatus = get("gameStatus").asBool();
     array.clear();
     for (const Value& v : getList("array")) array.push_back(v.asInt());
