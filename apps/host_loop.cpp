@@ -40,9 +40,11 @@ bool HostLoop::advance(int64_t nowUs) {
     return stage_.dirty || redraw_;
 }
 
-void HostLoop::draw(plat::Canvas& canvas) {
+bool HostLoop::draw(plat::Canvas& canvas) {
     stage_.render(canvas);
+    bool show = redraw_ || !stage_.redrawn().empty;
     redraw_ = false;
+    return show;
 }
 
 }  // namespace apps

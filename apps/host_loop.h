@@ -29,7 +29,9 @@ class HostLoop {
     void event(const HostEvent& e);
     // Advances the virtual clock to nowUs (never backwards). True when a frame is due.
     bool advance(int64_t nowUs);
-    void draw(plat::Canvas& canvas);
+    // Draws the frame; true when the screen should show it (something was drawn, or the
+    // platform asked for a redraw).
+    bool draw(plat::Canvas& canvas);
     // When the stage next needs time (max() when nothing is pending).
     int64_t nextDueUs() const { return stage_.nextDueUs(); }
     bool quitRequested() const { return life_.quitRequested(); }

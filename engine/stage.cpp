@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace plat {
 
@@ -506,39 +507,199 @@ void Stage::pointerUp(Vec2 p) {
 // ---- drawing ----
 
 namespace {
-void drawClip(Canvas& cv, const Clip& c, const Affine& parent, float parentAlpha,
-              std::vector<const Art*>& scratch) {
+
+// FNV-1a over the values that decide what a clip's own art looks like.
+struct Hash {
+    uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+// Text can run past its box, so the box alone would leave old glyphs behind: widen it on
+// both sides by what the longest line could need.
+Bounds textBounds(const Shape& s, const std::string& text) {
+    size_t lines = 1, longest = 0, run = 0;
+    for (char ch : text) {
+        if (ch == '\n') {
+            ++lines;
+            run = 0;
+        } else if ((static_cast<unsigned char>(ch) & 0xC0) != 0x80) {  // one per UTF-8 character
+            longest = std::max(longest, ++run);
+        }
+    }
+    float wide = static_cast<float>(longest) * s.size * (s.bold ? 0.8f : 0.7f);
+    float extra = std::max(0.0f, wide - s.w);
+    Bounds b;
+    b.add(Vec2{s.x - extra, s.y - s.size * 0.25f});
+    b.add(
+        Vec2{s.x + s.w + extra, s.y + static_cast<float>(lines) * s.size * 1.3f + s.size * 0.25f});
+    return b;
+}
+
+struct Walk {
+    Canvas* cv = nullptr;  // null while only looking
+    std::vector<const Art*> scratch;
+    std::vector<Stage::Drawn>* records = nullptr;  // filled while looking, read while drawing
+    size_t next = 0;
+    const Bounds* only = nullptr;  // draw only the clips whose box meets this
+    uint64_t below = 0;            // the record drawn just before
+    uint64_t mask = 0;             // the masks in force
+};
+
+bool meets(const Bounds& a, const Bounds& b) {
+    return !a.empty && !b.empty && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+void look(const Clip& c, const Affine& m, float a, Walk& w) {
+    Hash h;
+    h.add(&c.def());
+    h.add(c.currentFrame());
+    h.add(m);
+    h.add(a);
+    h.add(w.below);
+    h.add(w.mask);
+    Bounds local;
+    for (const Art* art : w.scratch)
+        for (const Shape& s : *art)
+            local.add(s.kind == ShapeKind::Text ? textBounds(s, s.text) : shapeBounds(s));
+    if (c.def().textField && !c.text.empty()) {
+        h.bytes(c.text.data(), c.text.size());
+        local.add(textBounds(*c.def().textField, c.text));
+    }
+    Bounds box;
+    if (!local.empty) {
+        for (Vec2 q : {Vec2{local.x0, local.y0}, Vec2{local.x1, local.y0}, Vec2{local.x0, local.y1},
+                       Vec2{local.x1, local.y1}})
+            box.add(m.apply(q));
+        // Outlines kept a pixel wide, pixels snapped by the rasteriser, and the glow's shifts.
+        float gx = 2, gy = 2;
+        if (c.glow && !w.scratch.empty()) {
+            const Glow& g = *c.glow;
+            h.add(g.color);
+            h.add(g.alpha);
+            h.add(g.blurX);
+            h.add(g.blurY);
+            h.add(g.strength);
+            gx += std::fabs(g.blurX) * 0.6f;
+            gy += std::fabs(g.blurY) * 0.6f;
+        }
+        box.x0 -= gx;
+        box.y0 -= gy;
+        box.x1 += gx;
+        box.y1 += gy;
+    }
+    uint64_t key = static_cast<uint64_t>(c.ref().index) << 32 | c.ref().gen;
+    w.records->push_back({key, h.h, box});
+    w.below = key;
+}
+
+void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
     if (!c.visible) return;
     float a = parentAlpha * c.alpha;
     if (a <= 0.002f) return;
     Affine m = parent * c.localMatrix();
-    c.frameArt(scratch);
-    if (c.glow && !scratch.empty()) cv.glow(scratch, *c.glow, m, a);
-    for (const Art* art : scratch)
-        for (const Shape& s : *art) drawShape(cv, s, m, a);
-    if (c.def().textField && !c.text.empty()) {
-        Shape t = *c.def().textField;
-        t.text = c.text;
-        drawShape(cv, t, m, a);
+    c.frameArt(w.scratch);
+    if (!w.cv) {
+        look(c, m, a, w);
+    } else {
+        const Stage::Drawn& r = (*w.records)[w.next++];
+        if (!w.only || meets(r.box, *w.only)) {
+            Canvas& cv = *w.cv;
+            if (c.glow && !w.scratch.empty()) cv.glow(w.scratch, *c.glow, m, a);
+            for (const Art* art : w.scratch)
+                for (const Shape& s : *art) drawShape(cv, s, m, a);
+            if (c.def().textField && !c.text.empty()) {
+                const Shape& f = *c.def().textField;
+                if (f.fill.a && a > 0)
+                    cv.text(c.text, {f.size, f.bold, f.align, f.w}, f.fill,
+                            m * Affine{1, 0, 0, 1, f.x, f.y}, std::min(a, 1.0f));
+            }
+        }
     }
     if (const auto& mk = c.def().mask) {
         Vec2 p0 = m.apply({mk->x0, mk->y0}), p1 = m.apply({mk->x1, mk->y1});
-        cv.pushClip(std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::fabs(p1.x - p0.x),
-                    std::fabs(p1.y - p0.y));
-        for (size_t i = 0; i < c.numChildren(); ++i) drawClip(cv, *c.childAt(i), m, a, scratch);
-        cv.popClip();
+        float x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
+        float wd = std::fabs(p1.x - p0.x), ht = std::fabs(p1.y - p0.y);
+        uint64_t outer = w.mask;
+        Hash h;
+        h.add(outer);
+        for (float v : {x, y, wd, ht}) h.add(v);
+        w.mask = h.h;
+        if (w.cv) w.cv->pushClip(x, y, wd, ht);
+        for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
+        if (w.cv) w.cv->popClip();
+        w.mask = outer;
         return;
     }
-    for (size_t i = 0; i < c.numChildren(); ++i) drawClip(cv, *c.childAt(i), m, a, scratch);
+    for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
 }
+
 }  // namespace
 
 void Stage::render(Canvas& canvas) {
-    canvas.clear(background);
-    if (root_) {
-        std::vector<const Art*> scratch;
-        drawClip(canvas, *root_, Affine{}, 1.0f, scratch);
+    std::vector<Drawn> records;
+    Walk w;
+    w.records = &records;
+    if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+
+    const Bounds whole{0, 0, static_cast<float>(width_), static_cast<float>(height_), false};
+    Bounds changed;
+    bool partial = canvas.retainsPicture() && drawnOn_ == &canvas;
+    if (partial) {
+        std::unordered_map<uint64_t, const Drawn*> before;
+        before.reserve(drawn_.size());
+        for (const Drawn& d : drawn_) before.emplace(d.key, &d);
+        for (const Drawn& d : records) {
+            auto it = before.find(d.key);
+            if (it != before.end() && it->second->sig == d.sig) {
+                before.erase(it);
+                continue;
+            }
+            changed.add(d.box);
+            if (it != before.end()) {
+                changed.add(it->second->box);
+                before.erase(it);
+            }
+        }
+        for (const auto& [key, d] : before) changed.add(d->box);  // gone since
+        if (!changed.empty) {
+            changed = {std::max(0.0f, std::floor(changed.x0)),
+                       std::max(0.0f, std::floor(changed.y0)),
+                       std::min(whole.x1, std::ceil(changed.x1)),
+                       std::min(whole.y1, std::ceil(changed.y1)), false};
+            if (changed.x1 <= changed.x0 || changed.y1 <= changed.y0) changed = Bounds{};
+        }
+        // Most of the picture changed: one whole frame is cheaper than clipping every shape.
+        float area = (changed.x1 - changed.x0) * (changed.y1 - changed.y0);
+        if (!changed.empty && area > 0.6f * whole.x1 * whole.y1) partial = false;
     }
+
+    w.cv = &canvas;
+    w.next = 0;
+    w.below = w.mask = 0;
+    if (!partial) {
+        canvas.clear(background);
+        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+        redrawn_ = whole;
+    } else if (!changed.empty) {
+        canvas.pushClip(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0);
+        canvas.rect(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0,
+                    Paint{background, {0, 0, 0, 0}, 0}, Affine{}, 1);
+        w.only = &changed;
+        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+        canvas.popClip();
+        redrawn_ = changed;
+    } else {
+        redrawn_ = Bounds{};
+    }
+    drawn_ = std::move(records);
+    drawnOn_ = &canvas;
     dirty = false;
 }
 

@@ -97,10 +97,22 @@ class Stage {
     void pointerUp(Vec2 stagePt);
     Clip* hitTest(Vec2 stagePt);
 
-    // Drawing.
+    // Drawing. On a canvas that keeps its picture, only the part that changed since the last
+    // frame on it is drawn again; otherwise the whole stage is. A clip's look is compared by
+    // what decides it (art and frame, place, opacity, glow, text, stacking, masks), so a
+    // timer that changes nothing visible draws nothing.
     void render(Canvas& canvas);
+    // The stage rectangle the last render drew (empty: nothing had changed).
+    const Bounds& redrawn() const { return redrawn_; }
     Color background{0, 0, 0, 255};
     bool dirty = true;  // something may have changed since the last render
+
+    // What one clip's own art looked like in a frame: for finding what changed.
+    struct Drawn {
+        uint64_t key;  // the clip's handle
+        uint64_t sig;  // everything that decides its pixels
+        Bounds box;    // where they are, in stage coordinates
+    };
 
     // Random numbers in [0, 1), seeded, so runs can be replayed.
     double random();
@@ -183,6 +195,9 @@ class Stage {
     std::vector<Tween> tweens_;
     std::vector<TickHandler> tickHandlers_;
     ClipRef pressed_;
+    std::vector<Drawn> drawn_;  // the last frame, in drawing order
+    const Canvas* drawnOn_ = nullptr;
+    Bounds redrawn_;
     std::mt19937 rng_{12345};
     std::set<std::string> warned_;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "backends/sdl/sdl_canvas.h"
@@ -327,6 +328,117 @@ TEST(CanvasShapeCalls, DefaultGlowIsTheArtInTheGlowColourAroundIt) {
     EXPECT_FLOAT_EQ(b.y0, 94);
     EXPECT_FLOAT_EQ(b.x1, 116);
     EXPECT_FLOAT_EQ(b.y1, 116);
+}
+
+namespace {
+
+// A canvas that keeps its picture, as a window texture does: records what each frame draws.
+struct KeepingRecorder : ShapeRecorder {
+    std::vector<std::array<float, 4>> clips;
+    int clears = 0;
+    bool retainsPicture() const override { return true; }
+    void clear(Color) override { ++clears; }
+    void pushClip(float x, float y, float w, float h) override { clips.push_back({x, y, w, h}); }
+    void reset() {
+        shapes.clear();
+        clips.clear();
+        texts.clear();
+        clears = 0;
+    }
+};
+
+struct PartialRedraw : ::testing::Test {
+    plat::Library lib;
+    std::unique_ptr<plat::Stage> st;
+    void SetUp() override {
+        plat::ClipDef box;
+        box.name = "box";
+        box.art.push_back({1, 1, {rect(0, 0, 20, 10, kRed)}});
+        lib.add(std::move(box));
+        plat::ClipDef label;
+        label.name = "label";
+        label.textField = text(0, 0, 40, "", 12, kRed);
+        lib.add(std::move(label));
+        plat::ClipDef root;
+        root.name = "root";
+        root.placements.push_back({"a", "box", 1, 1, 100, 100});
+        root.placements.push_back({"b", "box", 1, 1, 400, 300});
+        root.placements.push_back({"clock", "label", 1, 1, 10, 10});
+        lib.add(std::move(root));
+        st = std::make_unique<plat::Stage>(lib, "root");
+        st->start();
+    }
+    plat::Clip& clip(const char* n) { return *st->root().findChild(n); }
+};
+
+}  // namespace
+
+TEST_F(PartialRedraw, OnlyWhatChangedIsDrawnAgain) {
+    KeepingRecorder r;
+    st->render(r);
+    EXPECT_EQ(r.clears, 1) << "the first frame is whole";
+    EXPECT_EQ(st->redrawn().x1, 800);
+
+    r.reset();
+    st->render(r);
+    EXPECT_TRUE(st->redrawn().empty) << "nothing changed, nothing drawn";
+    EXPECT_TRUE(r.shapes.empty());
+    EXPECT_TRUE(r.clips.empty());
+
+    clip("a").x = 130;  // 100..120 to 130..150
+    r.reset();
+    st->render(r);
+    const plat::Bounds& d = st->redrawn();
+    EXPECT_EQ(r.clears, 0);
+    ASSERT_EQ(r.clips.size(), 1u);
+    EXPECT_LE(d.x0, 100);  // where it was
+    EXPECT_GE(d.x1, 150);  // and where it is
+    EXPECT_LT(d.x1, 160);
+    EXPECT_LE(d.y0, 100);
+    EXPECT_GE(d.y1, 110);
+    // The background over the rectangle, then the one clip that meets it.
+    ASSERT_EQ(r.shapes.size(), 2u);
+    EXPECT_EQ(r.shapes[0].p.fill, st->background);
+    EXPECT_FLOAT_EQ(r.shapes[1].m.tx, 130);
+}
+
+TEST_F(PartialRedraw, TextStackingAndRemovalCountAsChanges) {
+    KeepingRecorder r;
+    st->render(r);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x0, x1;  // the span that must be redrawn
+    } cases[] = {
+        {"new text, longer than its box", [&] { clip("clock").text = "00:01 and a long tail"; }, 10,
+         180},
+        {"stacking", [&] { st->root().setChildIndex(clip("b"), 0); }, 400, 420},
+        {"hidden", [&] { clip("a").visible = false; }, 100, 120},
+        {"faded", [&] { clip("b").alpha = 0.5f; }, 400, 420},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        r.reset();
+        st->render(r);
+        const plat::Bounds& d = st->redrawn();
+        EXPECT_FALSE(d.empty) << c.what;
+        EXPECT_LE(d.x0, c.x0) << c.what;
+        EXPECT_GE(d.x1, c.x1) << c.what;
+        EXPECT_FALSE(d.x0 == 0 && d.x1 == 800) << c.what << ": only a part";
+    }
+}
+
+TEST_F(PartialRedraw, AnotherCanvasOrALostPictureGetsAWholeFrame) {
+    KeepingRecorder r;
+    st->render(r);
+    Recorder screenshot;  // keeps nothing
+    st->render(screenshot);
+    r.reset();
+    st->render(r);
+    EXPECT_EQ(r.clears, 1) << "its picture is older than the stage's last frame";
+    r.reset();
+    st->render(screenshot);
+    EXPECT_EQ(st->redrawn().x1, 800) << "a canvas that keeps nothing always gets everything";
 }
 
 TEST(CanvasHitTest, PointsInsideAndOutsideShapes) {

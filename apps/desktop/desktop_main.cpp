@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
         net.poll(now);
         if (frame) {
             window->beginFrame();
-            loop.draw(window->canvas());
-            window->present();
+            bool show = loop.draw(window->canvas());
+            window->present(show);
             // What is timed is the way to the first frame; the tidy-up after it is not.
             if (quitAfterFirstFrame) std::_Exit(0);
             // The sounds are made once the player has something to look at.

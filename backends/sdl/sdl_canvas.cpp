@@ -75,6 +75,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::dropTextLines() {
+    hasPicture_ = false;
     for (Line& l : lru_) SDL_DestroyTexture(l.texture);
     lru_.clear();
     byKey_.clear();
@@ -101,6 +102,7 @@ void SdlCanvas::setOutputScale(float sx, float sy) {
 void SdlCanvas::clear(Color c) {
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    hasPicture_ = true;  // a whole frame starts here
 }
 
 void SdlCanvas::triangles(const std::vector<Vertex>& verts) {

@@ -46,6 +46,14 @@ class SdlCanvas : public Canvas {
                  float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
+    // True once a whole frame was drawn into a target that keeps its pixels (see setRetained).
+    bool retainsPicture() const override { return retained_ && hasPicture_; }
+
+    // The target keeps its pixels from one frame to the next (a texture, not a window's
+    // back buffer), so the stage may redraw only what changed.
+    void setRetained(bool retained) { retained_ = retained; }
+    // The target's pixels are gone (a new texture, a lost device): the next frame is whole.
+    void forgetPicture() { hasPicture_ = false; }
     using Canvas::line;  // the shape calls of the base stay in view beside the text helper
 
     // Output pixels per stage pixel on each axis. Text is rasterised at the size it shows
@@ -108,7 +116,8 @@ class SdlCanvas : public Canvas {
     std::unordered_map<std::string, std::list<Line>::iterator> byKey_;
     std::vector<Clip> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
-    bool software_ = false;     // SDL's own rasteriser, which snaps vertices to pixels
+    bool retained_ = false, hasPicture_ = false;
+    bool software_ = false;  // SDL's own rasteriser, which snaps vertices to pixels
     SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
 };

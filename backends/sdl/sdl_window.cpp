@@ -151,6 +151,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
 
 DesktopWindow::~DesktopWindow() {
     canvas_.reset();  // its textures belong to the renderer
+    if (picture_) SDL_DestroyTexture(picture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -159,7 +160,13 @@ DesktopWindow::~DesktopWindow() {
 void DesktopWindow::handle(const SDL_Event& e, std::vector<WindowEvent>& out) {
     if (isFullscreenToggle(e)) toggleFullscreen();
     // After a device reset every texture is gone; the cached text lines with them.
-    if (e.type == SDL_RENDER_DEVICE_RESET) canvas_->dropTextLines();
+    if (e.type == SDL_RENDER_DEVICE_RESET) {
+        canvas_->dropTextLines();
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = nullptr;
+    }
+    // A target texture's pixels may be lost with the render targets.
+    if (e.type == SDL_RENDER_TARGETS_RESET) canvas_->forgetPicture();
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
     if (auto we = input_.translate(e, w, h)) out.push_back(std::move(*we));
@@ -187,14 +194,41 @@ void DesktopWindow::beginFrame() {
     }
     float sx = static_cast<float>(ow) / static_cast<float>(stageW_);
     float sy = static_cast<float>(oh) / static_cast<float>(stageH_);
+    if (keepPicture_ && (!picture_ || pictureW_ != ow || pictureH_ != oh)) {
+        if (picture_) SDL_DestroyTexture(picture_);
+        picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                     ow, oh);
+        pictureW_ = ow;
+        pictureH_ = oh;
+        canvas_->forgetPicture();
+        // Copied over the whole window as it is: no blending, which would cost a read of
+        // every pixel beneath and mix in whatever the back buffer held.
+        if (picture_) SDL_SetTextureBlendMode(picture_, SDL_BLENDMODE_NONE);
+        if (!picture_) {
+            std::cerr << "window: no picture texture (" << SDL_GetError()
+                      << "), every frame is drawn whole\n";
+            keepPicture_ = false;
+        }
+    }
+    canvas_->setRetained(picture_ != nullptr);
+    if (picture_) SDL_SetRenderTarget(renderer_, picture_);
     canvas_->resetClip();
     SDL_RenderSetScale(renderer_, sx, sy);
     canvas_->setOutputScale(sx, sy);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    if (!picture_) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
 }
 
-void DesktopWindow::present() {
+void DesktopWindow::present(bool show) {
+    if (picture_) {
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (!show) return;
+        SDL_RenderSetScale(renderer_, 1, 1);
+        SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
+    }
+    // Without a kept picture the whole frame was drawn, so it is shown even if unchanged.
     SDL_RenderPresent(renderer_);
 }
 

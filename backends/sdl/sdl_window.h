@@ -61,8 +61,11 @@ class DesktopWindow {
     // (may be empty on timeout).
     std::vector<WindowEvent> wait(int timeoutMs);
     Canvas& canvas() { return *canvas_; }  // draw the frame into this, stretched to the window
-    void beginFrame();                     // sets the stretch scale and clears
-    void present();
+    // Sets the stretch scale and aims drawing at the window's picture, which keeps what the
+    // last frame drew so a frame may redraw only a part of it.
+    void beginFrame();
+    // Shows the picture (show = false: nothing changed, the screen stays as it is).
+    void present(bool show = true);
     void toggleFullscreen();
     bool fullscreen() const;
     SDL_Window* sdlWindow() const { return window_; }
@@ -77,6 +80,9 @@ class DesktopWindow {
     bool videoUp_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* picture_ = nullptr;  // the window's pixels between frames; null: none kept
+    int pictureW_ = 0, pictureH_ = 0;
+    bool keepPicture_ = true;  // false once the renderer would not make one
     std::unique_ptr<SdlCanvas> canvas_;
 };
 
