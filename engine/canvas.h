@@ -103,7 +103,8 @@ struct Glow {
 // honoured by any backend that draws masked content: the default ignores them.
 //
 // Drawing into a part of the stage: a backend whose picture survives from one frame to the
-// next says so with retainsPicture(); the stage may then redraw only the stage rectangle
+// next says so with retainsPicture() (and with pictureLost() when it has lost it, until its
+// next whole frame, which starts with clear()); the stage may then redraw only the rectangle
 // that changed, inside pushClip of that rectangle, starting with a background-coloured
 // rect() instead of clear(). A backend that starts every frame from nothing keeps the
 // default and always gets whole frames that start with clear().
@@ -143,7 +144,11 @@ class Canvas {
     }
     virtual void popClip() {}
 
+    // The target keeps its pixels from one frame to the next (a texture, a 2D context).
     virtual bool retainsPicture() const { return false; }
+    // A canvas that retains its picture but has lost it (a new or resized target, a lost
+    // device) says so here until it was given a whole frame again.
+    virtual bool pictureLost() const { return false; }
 };
 
 // Draws one shape through the canvas's shape-level call for its kind. alpha (0..1)

@@ -608,8 +608,12 @@ void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
     if (!w.cv) {
         look(c, m, a, w);
     } else {
-        const Stage::Drawn& r = (*w.records)[w.next++];
-        if (!w.only || meets(r.box, *w.only)) {
+        bool draw = true;
+        if (w.records) {
+            const Stage::Drawn& r = (*w.records)[w.next++];
+            draw = !w.only || meets(r.box, *w.only);
+        }
+        if (draw) {
             Canvas& cv = *w.cv;
             if (c.glow && !w.scratch.empty()) cv.glow(w.scratch, *c.glow, m, a);
             for (const Art* art : w.scratch)
@@ -643,14 +647,19 @@ void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
 }  // namespace
 
 void Stage::render(Canvas& canvas) {
+    // Only a canvas that keeps its picture needs to know what changed.
+    const bool keeps = canvas.retainsPicture();
     std::vector<Drawn> records;
     Walk w;
-    w.records = &records;
-    if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+    if (keeps) {
+        w.records = &records;
+        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+    }
 
     const Bounds whole{0, 0, static_cast<float>(width_), static_cast<float>(height_), false};
     Bounds changed;
-    bool partial = canvas.retainsPicture() && drawnOn_ == &canvas;
+    // Only against a last frame on this canvas whose clips were noted.
+    bool partial = keeps && !canvas.pictureLost() && drawnOn_ == &canvas && drawnNoted_;
     if (partial) {
         std::unordered_map<uint64_t, const Drawn*> before;
         before.reserve(drawn_.size());
@@ -700,6 +709,7 @@ void Stage::render(Canvas& canvas) {
     }
     drawn_ = std::move(records);
     drawnOn_ = &canvas;
+    drawnNoted_ = keeps;
     dirty = false;
 }
 

@@ -197,6 +197,7 @@ class Stage {
     ClipRef pressed_;
     std::vector<Drawn> drawn_;  // the last frame, in drawing order
     const Canvas* drawnOn_ = nullptr;
+    bool drawnNoted_ = false;  // drawn_ describes the last frame
     Bounds redrawn_;
     std::mt19937 rng_{12345};
     std::set<std::string> warned_;

@@ -1030,3 +1030,21 @@ TEST_F(CanvasOffscreen, HugeTextKeepsItsSize) {
     float normal = capHeight(40), capped = capHeight(60);
     EXPECT_NEAR(capped / normal, 1.5f, 0.03f);
 }
+
+// A canvas that keeps its picture only from its second frame on (a web canvas after a
+// resize): the first frame after it has nothing noted to compare against.
+TEST_F(PartialRedraw, AFrameWithNothingNotedIsFollowedByAWholeOne) {
+    struct Late : KeepingRecorder {
+        bool keeping = false;
+        bool retainsPicture() const override { return keeping; }
+    } r;
+    st->render(r);
+    r.keeping = true;
+    clip("a").visible = false;  // gone since a frame nobody noted
+    r.reset();
+    st->render(r);
+    EXPECT_EQ(r.clears, 1);
+    r.reset();
+    st->render(r);
+    EXPECT_TRUE(st->redrawn().empty);
+}

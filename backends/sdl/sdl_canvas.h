@@ -46,8 +46,9 @@ class SdlCanvas : public Canvas {
                  float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
-    // True once a whole frame was drawn into a target that keeps its pixels (see setRetained).
-    bool retainsPicture() const override { return retained_ && hasPicture_; }
+    // The target keeps its pixels (see setRetained); lost until a whole frame was drawn.
+    bool retainsPicture() const override { return retained_; }
+    bool pictureLost() const override { return !hasPicture_; }
 
     // The target keeps its pixels from one frame to the next (a texture, not a window's
     // back buffer), so the stage may redraw only what changed.

@@ -194,7 +194,9 @@ void DesktopWindow::beginFrame() {
     }
     float sx = static_cast<float>(ow) / static_cast<float>(stageW_);
     float sy = static_cast<float>(oh) / static_cast<float>(stageH_);
-    if (keepPicture_ && (!picture_ || pictureW_ != ow || pictureH_ != oh)) {
+    // The first frame goes straight to the screen: the kept picture, and the copy that shows
+    // it, would cost the start-up a texture and a pipeline of their own.
+    if (keepPicture_ && presented_ > 0 && (!picture_ || pictureW_ != ow || pictureH_ != oh)) {
         if (picture_) SDL_DestroyTexture(picture_);
         picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                      ow, oh);
@@ -222,6 +224,7 @@ void DesktopWindow::beginFrame() {
 }
 
 void DesktopWindow::present(bool show) {
+    ++presented_;
     if (picture_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (!show) return;

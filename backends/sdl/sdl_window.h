@@ -83,6 +83,7 @@ class DesktopWindow {
     SDL_Texture* picture_ = nullptr;  // the window's pixels between frames; null: none kept
     int pictureW_ = 0, pictureH_ = 0;
     bool keepPicture_ = true;  // false once the renderer would not make one
+    int presented_ = 0;
     std::unique_ptr<SdlCanvas> canvas_;
 };
 
