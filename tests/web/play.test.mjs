@@ -130,6 +130,15 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
 
   await tap('play_btn');
   await until('root.currentLabel', '"instrcutionpage"');
+  // The tap started the sound, which the browser holds until a tap; the effect it played
+  // was synthesized for the page's own sample rate.
+  await page.waitForFunction(() => window.Module.escapeAudio.ctx.state === 'running');
+  const chime = await page.evaluate(() => {
+    const b = window.Module.escapeAudio.buffers.button;
+    return b && { rate: b.sampleRate, seconds: b.duration, ctxRate: window.Module.escapeAudio.ctx.sampleRate };
+  });
+  assert.ok(chime && chime.seconds > 0.05, 'the Play chime was made');
+  assert.equal(chime.rate, chime.ctxRate);
   await until('next_btn.buttonMode', 'true');
   await shot('02-instructions');
   await tap('next_btn');
@@ -208,24 +217,34 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   assert.ok(perSecond < 800 * 480 * 0.05, `resting redraws ${perSecond} stage pixels a second`);
 
   // Offline: the browser's offline event reaches the game as its network change notice,
-  // and the game then sees no interface up.
+  // the game sees no interface up and holds with its notice 2000 ms later.
   assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
     { name: 'browser', active: true },
   ]);
   const notices = await page.evaluate(() => window.escapeTest.networkNotices());
   await context.setOffline(true);
+  const offAt = Date.now();
   assert.equal(await page.evaluate(() => navigator.onLine), false);
   await page.waitForFunction((n) => window.escapeTest.networkNotices() > n, notices);
   assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
     { name: 'browser', active: false },
   ]);
-  await page.waitForTimeout(2500);
+  await page.waitForTimeout(1000);
+  assert.equal(await value('popUp.visible'), 'false', 'the notice waits 2000 ms');
+  await until('popUp.visible', 'true', 5_000);
+  const shownAfter = Date.now() - offAt;
+  assert.ok(shownAfter >= 1900, `the notice came ${shownAfter} ms after going offline`);
+  assert.equal(await value('MyVar.monVal'), 'true', 'the notice holds the game');
   await shot('11-offline');
+  // Back online: the notice goes and the game goes on.
   await context.setOffline(false);
   await page.waitForFunction((n) => window.escapeTest.networkNotices() > n + 1, notices);
   assert.deepEqual(await page.evaluate(() => window.escapeTest.network()), [
     { name: 'browser', active: true },
   ]);
+  await until('popUp.visible', 'false');
+  assert.equal(await value('MyVar.monVal'), 'false');
+  await shot('12-online-again');
 
   assert.deepEqual(problems, []);
 });
