@@ -32,8 +32,7 @@ constexpr std::array<LockRow, 12> kLocks{{
      .retires = {ItemOut{11}},
      .lastAnimFrame = 14,
      .rewards = {{&M::axe_taken, 12}},
-     .coverFun = "mc_fun1",
-     .inputFun = "fun"},
+     .coverFun = "mc_fun1"},
     {.puzzle = 3,
      .scene = "f6",
      .hotspot = 3,
@@ -144,8 +143,7 @@ constexpr std::array<LockRow, 12> kLocks{{
      .condition = {&M::open23},
      .retires = {ItemOut{46}},
      .lastAnimFrame = 19,
-     .rewards = {{&M::sakra1_taken, 47}},
-     .inputFun = "fung"},
+     .rewards = {{&M::sakra1_taken, 47}}},
 }};
 
 // A lock the player could not open, or one that names what does not exist, fails the build.

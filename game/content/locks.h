@@ -69,8 +69,7 @@ struct LockRow {
     Few<LockRetire, 3> retires{};  // made in this order when it opens
     int lastAnimFrame = 0;         // E: the opening plays frames 3 to E, the rewards lie on E + 1
     Few<LockReward, 3> rewards{};
-    std::string_view coverFun = "fun1";         // the cover's click handler
-    std::string_view inputFun = "DiscountFun";  // arms the dials or buttons
+    std::string_view coverFun = "fun1";  // the cover's click handler
     // The zoom clip's open look also shows the first reward (sub-view `rs`) once solved.
     bool rewardInOpenLook = false;
 
