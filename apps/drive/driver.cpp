@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -60,42 +59,15 @@ Value ints(const std::vector<int32_t>& v) {
 }
 
 bool readAds(game::Ads& a, const std::string& f, Value& out) {
-    const std::vector<std::pair<const char*, std::function<Value()>>> rows{
-        {"array", [&] { return ints(a.array); }},
-        {"total", [&] { return Value(a.total); }},
-        {"once", [&] { return Value(a.once); }},
-        {"gametimeStart", [&] { return Value(a.gametimeStart); }},
-        {"gameStatus", [&] { return Value(a.gameStatus); }},
-        {"timerunss", [&] { return Value(a.timerunss); }},
-        {"min", [&] { return Value(a.min); }},
-        {"sec", [&] { return Value(a.sec); }},
-        {"score", [&] { return Value(a.score); }},
-        {"timeCnt", [&] { return Value(a.timeCnt); }},
-        {"gametimePause", [&] { return Value(a.gametimePause); }},
-        {"timedeactive", [&] { return Value(a.timedeactive); }},
-        {"adStatus", [&] { return Value(a.adStatus); }},
-        {"mutStart", [&] { return Value(a.mutStart); }},
-        {"bg_mut", [&] { return Value(a.bg_mut); }},
-        {"ef_mut", [&] { return Value(a.ef_mut); }},
-        {"Tstr", [&] { return Value(a.Tstr); }},
-        {"Rstr", [&] { return Value(a.Rstr); }},
-        {"lstr", [&] { return Value(a.lstr); }},
-        {"inputLocked", [&] { return Value(a.stage().inputLocked); }},
-        {"clockRunning", [&] { return Value(a.stage().timerActive(a.gid)); }},
-        {"countdownRunning", [&] { return Value(a.stage().timerActive(a.tInt)); }},
-        {"smartVis1", [&] { return Value(a.smartVis1); }},
-        {"smartVis2", [&] { return Value(a.smartVis2); }},
-        {"hasWifi", [&] { return Value(a.hasWifi); }},
-        {"cur_app_id", [&] { return Value(a.cur_app_id); }},
-        {"cur_video_zone", [&] { return Value(a.cur_video_zone); }},
-        {"videoRequested", [&] { return Value(a.videoRequested); }},
-    };
-    for (const auto& [n, get] : rows)
-        if (f == n) {
-            out = get();
-            return true;
-        }
-    return false;
+    if (f == "inputLocked")
+        out = Value(a.stage().inputLocked);
+    else if (f == "clockRunning")
+        out = Value(a.stage().timerActive(a.gid));
+    else if (f == "countdownRunning")
+        out = Value(a.stage().timerActive(a.tInt));
+    else
+        return game::printField(a.state(), game::Owner::AdsField, f, out);
+    return true;
 }
 
 bool readProp(const plat::Clip& c, const std::string& p, Value& out) {

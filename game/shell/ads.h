@@ -8,46 +8,29 @@
 #include "engine/clip.h"
 #include "engine/stage.h"
 #include "game/shell/services.h"
+#include "game/state/ads_fields.h"
 #include "game/state/my_var.h"
+#include "game/state/schema.h"
 #include "host/ad_clients.h"
 
 namespace game {
 
-class Ads : public plat::Clip {
+class Ads : public plat::Clip,
+            public ClockFields,
+            public InventoryFields,
+            public SoundFields,
+            public AdBreakFields,
+            public ConnectivityFields,
+            public ScreenFields,
+            public KeptFields {
   public:
     static constexpr plat::ClipKind kKind{"game controller"};
     explicit Ads(Services& s) : Clip(kKind), sv(s) {}
 
     Services& sv;
 
-    // ---- state ----
-    std::vector<int32_t> array;  // held items, newest first: array[k] lies in slot nn k
-    int32_t total = 51;
-    plat::ClipRef anothermov;
-    bool once = false;
-    bool gametimeStart = false;
-    bool gameStatus = false;
-    int32_t timerunss = 0;
-    std::string min = "0", sec = "0";
-    int32_t score = 0;
-    double timeCnt = 0;
-    bool gametimePause = false;
-    bool timedeactive = false;
-    bool adStatus = false;
-    bool mutStart = false;
-    bool bg_mut = false;
-    bool ef_mut = false;
-    std::string Tstr, Rstr, lstr;
-    plat::Glow blow;
-    int bgSndObj = 0;   // the music, once created (a playing instance of bgSound)
-    int bgChannel = 0;  // its playing instance
-    int subSoundObj = 0;
-    plat::TimerId gid = 0, tInt = 0;
-    // Stored with the record but never given a value by the game.
-    plat::List arr, dummyarry, backArray, puzzlearry, clueArr{plat::Value("")};
-    plat::ClipRef unusedClipA, unusedClipB;
-    int32_t ksk = 0, objectTaken = 0, gesec = 0, sub = 0, mm = 0;
-    std::string pFrame;
+    // The fields (game/state/ads_fields.h) as the record schema sees them.
+    StateRefs state();
 
     // ---- start-up and screens ----
     void createController();  // before frame 1: advertising and rating set-up
@@ -133,23 +116,6 @@ class Ads : public plat::Clip {
     void menuEnd();
 
     // ---- services (advertising, connectivity, hint, rating) ----
-    // Identifiers from the build-time settings.
-    std::string bta, ita, android_app_id, android_video_zone;
-    bool smartVis1 = false;
-    bool smartVis2 = false;
-    std::string cur_app_id, cur_video_zone;
-    bool hasWifi = false;
-    std::optional<plat::VideoAd> interstitialVideoAd;
-    // A video asked for by Accept and not yet answered by not filled or closed (nor given up
-    // by Decline): fills and closes act only then.
-    bool videoRequested = false;
-    // The standard banner was asked for since the last smart-banner request.
-    bool fallbackAsked = false;
-    // The one pending offline delay, if any.
-    plat::TimerId offlineDelay = 0;
-    // Inside our own call to load a full-screen advertisement.
-    bool inInterstitialLoad = false;
-
     void advertisingSetup();
     void ratingSetup();
     void videoSetup();

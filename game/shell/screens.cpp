@@ -27,34 +27,16 @@ void Ads::frame1() {
     isConnectionOn();
     subscribeNetworkChanges(*this);
 
-    array.clear();
-    // Built, not assigned from a literal: GCC 12 at -O3 warns falsely on the literal form.
-    min = std::string(1, '0');
-    sec = std::string(1, '0');
-    timerunss = 0;
-    score = 0;
-    once = false;
-    total = 51;
+    // The controller's fields take their start values (the schema says which).
+    StateRefs v = state();
+    resetFields(v, kControllerStart);
 
     stop();
     stretchToScreen();
 
-    gametimePause = false;
-    gameStatus = false;
-    timedeactive = false;
-    gametimeStart = false;
-    timeCnt = 0;
-
     // Saving hangs on these handlers, so they are subscribed on every platform, not only
     // on ARM devices: otherwise a desktop player would never get a saved game.
     subscribeLifecycle(*this);
-
-    mutStart = false;
-    bg_mut = false;
-    ef_mut = false;
-    Tstr = "";
-    Rstr = "";
-    lstr = "";
 }
 
 void Ads::frame2() {
@@ -184,14 +166,8 @@ void Ads::playNow(PointerEvent&) {
 }
 
 void Ads::resetvaribl() {
-    array.clear();
-    timerunss = 0;
-    score = 0;
-    once = false;
-    mutStart = false;
-    bg_mut = false;
-    ef_mut = false;
-    total = 51;
+    StateRefs v = state();
+    resetFields(v, kResetvaribl);
 }
 
 // ---- clips of the shell ----

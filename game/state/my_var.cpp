@@ -1,5 +1,7 @@
 #include "game/state/my_var.h"
 
+#include "game/state/schema.h"
+
 namespace game {
 
 MyVarT MyVar;
@@ -78,23 +80,9 @@ MyVarT::MyVarT() {
 }
 
 void MyVarT::reset_fun() {
-    ZoomCount = "";
-    bgf = 1;
-    yes_Clicked = false;
-    no_Clicked = false;
-    screenDismiss = false;
-    TopCount = 0;
-    lastFrame = 0;
-    monopen = false;
-    monVal = false;
-    Hint_clicked = false;
-    ZoomClip = {};
-    for (int n = 1; n <= 10; ++n) marr(n) = startList(n);
-    Ntotal = 21;
-    down_num = 0;
-    for (const auto* group : {&kTaken, &kUse, &kOpen, &kPuzzle, &kSeen})
-        for (const auto& f : *group) this->*f.field = false;
-    flower = false;
+    StateRefs v;
+    v.my = this;
+    resetFields(v, kResetFun);
 }
 
 void spliceNumber(plat::List& list, int32_t n) {
@@ -104,56 +92,9 @@ void spliceNumber(plat::List& list, int32_t n) {
 }
 
 bool readMyVar(const std::string& name, plat::Value& out) {
-    const MyVarT& m = MyVar;
-    for (const auto* group : {&kTaken, &kUse, &kOpen, &kPuzzle, &kSeen})
-        for (const auto& f : *group)
-            if (name == f.name) {
-                out = m.*f.field;
-                return true;
-            }
-    if (name.rfind("MArr", 0) == 0) {
-        try {
-            size_t used = 0;
-            int n = std::stoi(name.substr(4), &used);
-            if (used == name.size() - 4 && n >= 1 && n <= 10) {
-                out = MyVar.marr(n);
-                return true;
-            }
-        } catch (...) {
-        }
-        return false;
-    }
-    struct Row {
-        const char* n;
-        plat::Value v;
-    };
-    const Row rows[] = {
-        {"lastFrame", m.lastFrame},
-        {"TopCount", m.TopCount},
-        {"down_num", m.down_num},
-        {"HitClip", m.HitClip},
-        {"ZoomCount", m.ZoomCount},
-        {"NCount", m.NCount},
-        {"cnt", m.cnt},
-        {"ClueCount", m.ClueCount},
-        {"menu_clicked", m.menu_clicked},
-        {"EntClip", m.EntClip},
-        {"flower", m.flower},
-        {"monopen", m.monopen},
-        {"monVal", m.monVal},
-        {"Hint_clicked", m.Hint_clicked},
-        {"yes_Clicked", m.yes_Clicked},
-        {"no_Clicked", m.no_Clicked},
-        {"screenDismiss", m.screenDismiss},
-        {"bgf", m.bgf},
-        {"Ntotal", m.Ntotal},
-    };
-    for (const auto& r : rows)
-        if (name == r.n) {
-            out = r.v;
-            return true;
-        }
-    return false;
+    StateRefs v;
+    v.my = &MyVar;
+    return printField(v, Owner::MyVarField, name, out);
 }
 
 }  // namespace game

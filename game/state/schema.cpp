@@ -1,0 +1,539 @@
+#include "game/state/schema.h"
+
+#include <algorithm>
+#include <set>
+#include <type_traits>
+
+#include "game/content/scenes.h"
+#include "game/state/record.h"
+#include "host/store.h"
+
+namespace game {
+
+using plat::List;
+using plat::Value;
+
+namespace {
+
+template <class G>
+G* groupOf(const StateRefs& v);
+template <>
+MyVarT* groupOf<MyVarT>(const StateRefs& v) {
+    return v.my;
+}
+template <>
+ClockFields* groupOf<ClockFields>(const StateRefs& v) {
+    return v.clock;
+}
+template <>
+InventoryFields* groupOf<InventoryFields>(const StateRefs& v) {
+    return v.inventory;
+}
+template <>
+SoundFields* groupOf<SoundFields>(const StateRefs& v) {
+    return v.sound;
+}
+template <>
+AdBreakFields* groupOf<AdBreakFields>(const StateRefs& v) {
+    return v.adBreak;
+}
+template <>
+ConnectivityFields* groupOf<ConnectivityFields>(const StateRefs& v) {
+    return v.connectivity;
+}
+template <>
+ScreenFields* groupOf<ScreenFields>(const StateRefs& v) {
+    return v.screens;
+}
+template <>
+KeptFields* groupOf<KeptFields>(const StateRefs& v) {
+    return v.kept;
+}
+
+// A group as it starts: the initialisers are the start values.
+template <class G>
+const G& startOf() {
+    static const G start{};
+    return start;
+}
+
+template <class T>
+Value toValue(const T& x) {
+    if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
+        List l;
+        for (int32_t n : x) l.emplace_back(n);
+        return l;
+    } else if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> ||
+                         std::is_same_v<T, double> || std::is_same_v<T, std::string> ||
+                         std::is_same_v<T, List>) {
+        return Value(x);
+    } else {
+        return Value{};  // handles have no value of their own
+    }
+}
+
+template <class T>
+void fromValue(T& x, const Value& v) {
+    if constexpr (std::is_same_v<T, bool>)
+        x = v.asBool();
+    else if constexpr (std::is_same_v<T, int32_t>)
+        x = v.asInt();
+    else if constexpr (std::is_same_v<T, double>)
+        x = v.asNumber();
+    else if constexpr (std::is_same_v<T, std::string>)
+        x = v.asText();
+    else if constexpr (std::is_same_v<T, List>)
+        x = v.asList();
+    else if constexpr (std::is_same_v<T, std::vector<int32_t>>) {
+        x.clear();
+        for (const Value& e : v.asList()) x.push_back(e.asInt());
+    }
+}
+
+template <class G, class T>
+FieldAccess of(T G::*m) {
+    FieldAccess a;
+    a.get = [m](const StateRefs& v) { return toValue(groupOf<G>(v)->*m); };
+    a.set = [m](StateRefs& v, const Value& x) { fromValue(groupOf<G>(v)->*m, x); };
+    a.reset = [m](StateRefs& v) { groupOf<G>(v)->*m = startOf<G>().*m; };
+    a.start = [m] { return toValue(startOf<G>().*m); };
+    return a;
+}
+
+// Far above any real game (about nine and a half years of play), and its score still fits.
+constexpr double kMostSeconds = 300000000;
+// The largest controller's hotspot count: a scene entered by a door inside a close-up may
+// hold another scene's number, which opens nothing.
+constexpr double kMostHotspots = 6;
+
+int hotspotsOfList(int list) {
+    for (const auto& sc : sceneTable())
+        if (sc.controller.list == list) return sc.controller.pairs;
+    return 0;
+}
+
+using K = FieldKind;
+using S = Stored;
+constexpr uint8_t kStart = kControllerStart;
+constexpr uint8_t kPlayAgain = kControllerStart | kResetvaribl;
+
+FieldDesc flagRow(const char* name, bool MyVarT::*m) {
+    return {.name = name, .kind = K::Bool, .stored = S::Yes, .resetBy = kResetFun, .access = of(m)};
+}
+
+std::vector<FieldDesc> buildSchema() {
+    const Owner A = Owner::AdsField, R = Owner::RecordOnly;
+    std::vector<FieldDesc> t{
+        // The record, in the order the save lays it out.
+        {.name = "clueArr",
+         .owner = A,
+         .kind = K::List,
+         .stored = S::AsStart,
+         .absentReadsStart = true,
+         .access = of(&KeptFields::clueArr)},
+        {.name = "lastFrame",
+         .kind = K::Int,
+         .stored = S::Yes,
+         .resetBy = kResetFun,
+         .access = of(&MyVarT::lastFrame)},
+        {.name = "timeCnt",
+         .owner = A,
+         .kind = K::Number,
+         .stored = S::Yes,
+         .resetBy = kStart,
+         .clampOnRead = Range{0, 480},
+         .access = of(&ClockFields::timeCnt)},
+        {.name = "gameStatus",
+         .owner = A,
+         .kind = K::Bool,
+         .stored = S::Yes,
+         .resetBy = kStart,
+         .access = of(&ClockFields::gameStatus)},
+        {.name = "bgSndObj",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .access = of(&SoundFields::bgSndObj)},
+        {.name = "gid",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .access = of(&ClockFields::gid)},
+        {.name = "cleartimer", .owner = R, .kind = K::Handle, .stored = S::Empty},
+        {.name = "backArray",
+         .owner = A,
+         .kind = K::List,
+         .stored = S::Yes,
+         .access = of(&KeptFields::backArray)},
+        {.name = "unusedClipA",
+         .key = "objClip",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .access = of(&KeptFields::unusedClipA)},
+        {.name = "unusedClipB",
+         .key = "hitClip2",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .access = of(&KeptFields::unusedClipB)},
+        {.name = "min",
+         .owner = A,
+         .kind = K::Text,
+         .stored = S::Yes,
+         .resetBy = kStart,
+         .access = of(&ClockFields::min)},
+        {.name = "sec",
+         .owner = A,
+         .kind = K::Text,
+         .stored = S::Yes,
+         .resetBy = kStart,
+         .access = of(&ClockFields::sec)},
+        {.name = "ksk",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .access = of(&KeptFields::ksk)},
+        {.name = "objectTaken",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .access = of(&KeptFields::objectTaken)},
+        {.name = "timerunss",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .resetBy = kPlayAgain,
+         .range = Range{0, kMostSeconds},
+         .access = of(&ClockFields::timerunss)},
+        {.name = "subSoundObj",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .access = of(&SoundFields::subSoundObj)},
+        {.name = "score",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .resetBy = kPlayAgain,
+         .range = Range{0, 7 * kMostSeconds},
+         .access = of(&ClockFields::score)},
+        {.name = "anothermov",
+         .owner = A,
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .clearedOnLoad = true,
+         .access = of(&InventoryFields::anothermov)},
+        {.name = "ans",
+         .owner = R,
+         .kind = K::Int,
+         .stored = S::WriteOnly,
+         .access = {.get = [](const StateRefs& v) { return Value(v.ans); }}},
+        // Checked as anything, read as a text.
+        {.name = "pFrame",
+         .owner = A,
+         .kind = K::Any,
+         .stored = S::Yes,
+         .access = of(&KeptFields::pFrame)},
+        {.name = "gesec",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .access = of(&KeptFields::gesec)},
+        {.name = "puzzlearry",
+         .owner = A,
+         .kind = K::List,
+         .stored = S::Yes,
+         .access = of(&KeptFields::puzzlearry)},
+        {.name = "arr",
+         .owner = A,
+         .kind = K::List,
+         .stored = S::Yes,
+         .access = of(&KeptFields::arr)},
+        // The same key again: its value replaces arr's and the place stays.
+        {.name = "dummyarry",
+         .key = "arr",
+         .owner = A,
+         .kind = K::List,
+         .stored = S::Yes,
+         .access = of(&KeptFields::dummyarry)},
+        {.name = "sub",
+         .owner = A,
+         .kind = K::Int,
+         .stored = S::Yes,
+         .access = of(&KeptFields::sub)},
+        {.name = "mm", .owner = A, .kind = K::Int, .stored = S::Yes, .access = of(&KeptFields::mm)},
+        {.name = "array",
+         .owner = A,
+         .kind = K::Items,
+         .stored = S::Yes,
+         .resetBy = kPlayAgain,
+         .access = of(&InventoryFields::array)},
+        {.name = "lastFrame", .kind = K::Int, .stored = S::Again, .access = of(&MyVarT::lastFrame)},
+        {.name = "TopCount",
+         .kind = K::Int,
+         .stored = S::Yes,
+         .resetBy = kResetFun,
+         .range = Range{0, kMostHotspots},
+         .access = of(&MyVarT::TopCount)},
+        {.name = "ZoomCount",
+         .kind = K::Text,
+         .stored = S::Yes,
+         .resetBy = kResetFun,
+         .access = of(&MyVarT::ZoomCount)},
+        {.name = "NCount", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::NCount)},
+        {.name = "cnt", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::cnt)},
+        {.name = "ClueCount", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::ClueCount)},
+        {.name = "menu_clicked",
+         .kind = K::Bool,
+         .stored = S::Yes,
+         .access = of(&MyVarT::menu_clicked)},
+        // reset_fun leaves HitClip to the next first entry.
+        {.name = "HitClip", .kind = K::Bool, .stored = S::Yes, .access = of(&MyVarT::HitClip)},
+        {.name = "EntClip", .kind = K::Bool, .stored = S::Yes, .access = of(&MyVarT::EntClip)},
+        {.name = "down_num",
+         .kind = K::Int,
+         .stored = S::Yes,
+         .resetBy = kResetFun,
+         .range = Range{0, 1},
+         .access = of(&MyVarT::down_num)},
+        {.name = "ZoomClip",
+         .kind = K::Handle,
+         .stored = S::Empty,
+         .resetBy = kResetFun,
+         .clearedOnLoad = true,
+         .access = of(&MyVarT::ZoomClip)},
+    };
+    static const char* const kLists[] = {"MArr1", "MArr2", "MArr3", "MArr4", "MArr5",
+                                         "MArr6", "MArr7", "MArr8", "MArr9", "MArr10"};
+    plat::List MyVarT::*const lists[] = {
+        &MyVarT::MArr1, &MyVarT::MArr2, &MyVarT::MArr3, &MyVarT::MArr4, &MyVarT::MArr5,
+        &MyVarT::MArr6, &MyVarT::MArr7, &MyVarT::MArr8, &MyVarT::MArr9, &MyVarT::MArr10};
+    for (size_t n = 0; n < 10; ++n)
+        t.push_back(
+            {.name = kLists[n],
+             .kind = K::Hotspots,
+             .stored = S::Yes,
+             .resetBy = kResetFun,
+             .range = Range{1, static_cast<double>(hotspotsOfList(static_cast<int>(n) + 1))},
+             .absentReadsStart = true,
+             .access = of(lists[n])});
+    for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags()})
+        for (const auto& f : *g) t.push_back(flagRow(f.name, f.field));
+    t.push_back(flagRow("flower", &MyVarT::flower));
+    for (const auto& f : useFlags()) t.push_back(flagRow(f.name, f.field));
+
+    // Read back, never written: the next scene entry sets the game up again.
+    t.push_back({.name = "once",
+                 .owner = A,
+                 .kind = K::Bool,
+                 .stored = S::ReadOnly,
+                 .resetBy = kPlayAgain,
+                 .access = of(&ScreenFields::once)});
+
+    // The running process only.
+    struct Plain {
+        const char* name;
+        FieldKind kind;
+        uint8_t resetBy;
+        FieldAccess access;
+    };
+    const Plain myVarOnly[] = {
+        {"monopen", K::Bool, kResetFun, of(&MyVarT::monopen)},
+        {"monVal", K::Bool, kResetFun, of(&MyVarT::monVal)},
+        {"Hint_clicked", K::Bool, kResetFun, of(&MyVarT::Hint_clicked)},
+        {"yes_Clicked", K::Bool, kResetFun, of(&MyVarT::yes_Clicked)},
+        {"no_Clicked", K::Bool, kResetFun, of(&MyVarT::no_Clicked)},
+        {"screenDismiss", K::Bool, kResetFun, of(&MyVarT::screenDismiss)},
+        {"bgf", K::Int, kResetFun, of(&MyVarT::bgf)},
+        {"Ntotal", K::Int, kResetFun, of(&MyVarT::Ntotal)},
+    };
+    for (const auto& p : myVarOnly)
+        t.push_back({.name = p.name, .kind = p.kind, .resetBy = p.resetBy, .access = p.access});
+    const Plain adsOnly[] = {
+        {"total", K::Int, kPlayAgain, of(&InventoryFields::total)},
+        {"gametimeStart", K::Bool, kStart, of(&ClockFields::gametimeStart)},
+        {"gametimePause", K::Bool, kStart, of(&ClockFields::gametimePause)},
+        {"timedeactive", K::Bool, kStart, of(&ClockFields::timedeactive)},
+        {"adStatus", K::Bool, kNoReset, of(&AdBreakFields::adStatus)},
+        {"smartVis1", K::Bool, kNoReset, of(&AdBreakFields::smartVis1)},
+        {"smartVis2", K::Bool, kNoReset, of(&AdBreakFields::smartVis2)},
+        {"cur_app_id", K::Text, kNoReset, of(&AdBreakFields::cur_app_id)},
+        {"cur_video_zone", K::Text, kNoReset, of(&AdBreakFields::cur_video_zone)},
+        {"videoRequested", K::Bool, kNoReset, of(&AdBreakFields::videoRequested)},
+        {"hasWifi", K::Bool, kNoReset, of(&ConnectivityFields::hasWifi)},
+        {"mutStart", K::Bool, kPlayAgain, of(&SoundFields::mutStart)},
+        {"bg_mut", K::Bool, kPlayAgain, of(&SoundFields::bg_mut)},
+        {"ef_mut", K::Bool, kPlayAgain, of(&SoundFields::ef_mut)},
+        {"Tstr", K::Text, kStart, of(&ScreenFields::Tstr)},
+        {"Rstr", K::Text, kStart, of(&ScreenFields::Rstr)},
+        {"lstr", K::Text, kStart, of(&ScreenFields::lstr)},
+        {"bgChannel", K::Handle, kNoReset, of(&SoundFields::bgChannel)},
+        {"tInt", K::Handle, kNoReset, of(&ClockFields::tInt)},
+    };
+    for (const auto& p : adsOnly)
+        t.push_back({.name = p.name,
+                     .owner = Owner::AdsField,
+                     .kind = p.kind,
+                     .resetBy = p.resetBy,
+                     .access = p.access});
+    return t;
+}
+
+const char* kindName(FieldKind k) {
+    switch (k) {
+        case K::Int:
+            return "a whole number";
+        case K::Number:
+            return "a number";
+        case K::Bool:
+            return "true or false";
+        case K::Text:
+            return "a text";
+        case K::List:
+            return "a list";
+        case K::Items:
+            return "a list of item numbers 1 to 51, each held once";
+        case K::Hotspots:
+            return "a hotspot list (\"\" then numbers)";
+        case K::Any:
+        case K::Handle:
+            return "anything";
+    }
+    return "?";
+}
+
+bool fits(const Value& v, FieldKind k) {
+    switch (k) {
+        case K::Int:
+            return v.isInt();
+        case K::Number:
+            return v.isNumber() || v.isInt();
+        case K::Bool:
+            return v.isBool();
+        case K::Text:
+            return v.isText();
+        case K::List:
+            return v.isList();
+        case K::Any:
+        case K::Handle:
+            return true;
+        case K::Items: {
+            if (!v.isList()) return false;
+            std::set<int32_t> seen;
+            for (const Value& e : v.asList())
+                if (!e.isInt() || e.asInt() < 1 || e.asInt() > 51 || !seen.insert(e.asInt()).second)
+                    return false;
+            return true;
+        }
+        case K::Hotspots: {
+            if (!v.isList() || v.asList().empty()) return false;
+            const List& l = v.asList();
+            if (!(l[0].isText() && l[0].asText().empty())) return false;
+            for (size_t i = 1; i < l.size(); ++i)
+                if (!l[i].isInt()) return false;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FieldDesc::written() const {
+    return stored == Stored::Yes || stored == Stored::Empty || stored == Stored::AsStart ||
+           stored == Stored::WriteOnly || stored == Stored::Again;
+}
+
+bool FieldDesc::read() const {
+    return stored == Stored::Yes || stored == Stored::AsStart || stored == Stored::ReadOnly;
+}
+
+bool FieldDesc::printable() const {
+    return owner != Owner::RecordOnly && kind != FieldKind::Handle && stored != Stored::Again &&
+           access.get;
+}
+
+const std::vector<FieldDesc>& stateSchema() {
+    static const std::vector<FieldDesc> schema = buildSchema();
+    return schema;
+}
+
+void resetFields(StateRefs& v, ResetBy by) {
+    for (const auto& f : stateSchema())
+        if ((f.resetBy & by) && f.access.reset) f.access.reset(v);
+}
+
+void writeRecord(const StateRefs& v, plat::KeyValueStore& so) {
+    for (const auto& f : stateSchema()) {
+        if (!f.written()) continue;
+        if (f.stored == Stored::Empty) {
+            so.write(f.recordKey(), Value{});
+        } else if (f.stored == Stored::AsStart) {
+            so.write(f.recordKey(), f.access.start());
+        } else {
+            so.write(f.recordKey(), f.access.get(v));
+        }
+    }
+}
+
+std::optional<std::string> checkRecord(const plat::KeyValueStore& so) {
+    auto lf = so.read("lastFrame");
+    if (!lf) return "it holds no lastFrame";
+    for (const auto& f : stateSchema()) {
+        if (!(f.written() || f.read()) || f.stored == Stored::Again) continue;
+        auto v = so.read(f.recordKey());
+        if (!v) continue;  // absent: read as its start value
+        if (!fits(*v, f.kind))
+            return "key '" + std::string(f.recordKey()) + "' is not " + kindName(f.kind);
+        if (!f.range) continue;
+        const Range r = *f.range;
+        auto outside = [&](const Value& n) { return n.asNumber() < r.lo || n.asNumber() > r.hi; };
+        const std::string span = plat::formatNumber(r.lo) + " to " + plat::formatNumber(r.hi);
+        const std::string key = f.recordKey();
+        if (f.kind == FieldKind::Hotspots) {
+            const List& l = v->asList();
+            for (size_t i = 1; i < l.size(); ++i)
+                if (outside(l[i]))
+                    return "key '" + key + "' holds hotspot " + plat::toDisplay(l[i]) +
+                           ", not one of " + span;
+        } else if (outside(*v)) {
+            return "key '" + key + "' is " + plat::toDisplay(*v) + ", not " + span;
+        }
+    }
+    if (lf->asInt() < 4 || lf->asInt() > 14)
+        return "lastFrame " + std::to_string(lf->asInt()) + " is not a scene (4 to 14)";
+    return std::nullopt;
+}
+
+void readRecord(StateRefs& v, const plat::KeyValueStore& so) {
+    for (const auto& f : stateSchema()) {
+        if (f.stored == Stored::Empty && f.clearedOnLoad && f.access.reset) {
+            f.access.reset(v);
+            continue;
+        }
+        if (!f.read() || !f.access.set) continue;
+        static const Value none;
+        const auto stored = so.read(f.recordKey());
+        if (stored && f.clampOnRead)
+            f.access.set(
+                v, Value(std::clamp(stored->asNumber(), f.clampOnRead->lo, f.clampOnRead->hi)));
+        else if (stored)
+            f.access.set(v, *stored);
+        else if (f.absentReadsStart)
+            f.access.reset(v);
+        else
+            f.access.set(v, none);
+    }
+}
+
+bool printField(const StateRefs& v, Owner owner, const std::string& name, Value& out) {
+    for (const auto& f : stateSchema())
+        if (f.owner == owner && f.printable() && name == f.name) {
+            out = f.access.get(v);
+            return true;
+        }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#pragma once
+// The game's state as one table: a descriptor for every field of MyVar and of the game
+// controller, and for every key of the saved record. Reset, the record's write, its check
+// and its read, and the driver's `print` all work from this table, so a field is added in
+// one place (see the README, "Adding a state field").
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+#include "game/state/ads_fields.h"
+#include "game/state/my_var.h"
+
+namespace plat {
+class KeyValueStore;
+}
+
+namespace game {
+
+// What a stored value must be to be read back.
+enum class FieldKind {
+    Bool,
+    Int,
+    Number,  // whole or not
+    Text,
+    List,      // anything in a list
+    Items,     // item numbers 1 to 51, each once
+    Hotspots,  // "" then numbers
+    Any,
+    Handle,  // a clip, timer or sound: written empty, never printed
+};
+
+enum class Stored {
+    No,         // the running process only
+    Yes,        // written and read back
+    Empty,      // written as an empty value; read back only if `clearedOnLoad` (to its start)
+    AsStart,    // written as its start value, read back as stored
+    ReadOnly,   // read back, never written
+    WriteOnly,  // written, never read back
+    Again,      // the key written a second time at this place (it keeps its first place)
+};
+
+// Where a field goes back to its start value.
+enum ResetBy : uint8_t {
+    kNoReset = 0,
+    kResetFun = 1,         // MyVar.reset_fun
+    kControllerStart = 2,  // the game controller's frame 1
+    kResetvaribl = 4,      // Ads.resetvaribl (play again)
+};
+
+enum class Owner { MyVarField, AdsField, RecordOnly };
+
+// A stored number outside [lo, hi] makes the record unreadable.
+struct Range {
+    double lo, hi;
+};
+
+// The state the table reads and writes: MyVar and the game controller's field groups.
+struct StateRefs {
+    MyVarT* my = nullptr;
+    ClockFields* clock = nullptr;
+    InventoryFields* inventory = nullptr;
+    SoundFields* sound = nullptr;
+    AdBreakFields* adBreak = nullptr;
+    ConnectivityFields* connectivity = nullptr;
+    ScreenFields* screens = nullptr;
+    KeptFields* kept = nullptr;
+    int32_t ans = 0;  // written as `ans`: the item number of the item pressed last
+};
+
+// How a descriptor reaches its field; empty for a key with no field.
+struct FieldAccess {
+    std::function<plat::Value(const StateRefs&)> get;
+    std::function<void(StateRefs&, const plat::Value&)> set;
+    std::function<void(StateRefs&)> reset;  // to the field's initialiser
+    std::function<plat::Value()> start;     // the initialiser's value
+};
+
+struct FieldDesc {
+    const char* name;           // MyVar.<name> or Ads.<name> in `print`
+    const char* key = nullptr;  // its key in the record; nullptr: the name
+    Owner owner = Owner::MyVarField;
+    FieldKind kind = FieldKind::Any;
+    Stored stored = Stored::No;
+    uint8_t resetBy = kNoReset;
+    std::optional<Range> range{};        // (Hotspots: each of its numbers)
+    std::optional<Range> clampOnRead{};  // a stored number outside is brought into range
+    bool absentReadsStart = false;       // a record without the key reads the start value
+    bool clearedOnLoad = false;          // (Empty) a load sets it back to its start value
+    FieldAccess access{};
+
+    const char* recordKey() const { return key ? key : name; }
+    bool written() const;
+    bool read() const;
+    bool printable() const;
+};
+
+// Every descriptor, in the record's write order (fields not stored come last).
+const std::vector<FieldDesc>& stateSchema();
+
+// Sets back every field that `by` resets.
+void resetFields(StateRefs& v, ResetBy by);
+// Writes every stored key in the record's order (no flush).
+void writeRecord(const StateRefs& v, plat::KeyValueStore& so);
+// (The record's check, checkRecord, is in game/state/record.h.)
+// Reads a checked record into the state.
+void readRecord(StateRefs& v, const plat::KeyValueStore& so);
+// The printed value of MyVar.<name> or Ads.<name>; false when there is none.
+bool printField(const StateRefs& v, Owner owner, const std::string& name, plat::Value& out);
+
+}  // namespace game
