@@ -1,4 +1,6 @@
 // Start-up, menu, instructions, scene walk and play again, played through the game.
+#include <algorithm>
+
 #include "game/content/scene_map.h"
 #include "game/shell/not_built.h"
 #include "game_fixture.h"
@@ -270,4 +272,23 @@ TEST_F(GameFixture, OperationsNotBuiltYetSaySoOnce) {
     game::notBuiltYet(ads(), "walkOnWater (a later feature)");
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(said, "escape: walkOnWater (a later feature): not built yet\n");
+}
+
+TEST(SceneMap, OneSceneStartsTheGameAndSideScenesHaveNoArrows) {
+    int first = 0;
+    for (const auto& s : game::kSceneMap) {
+        SCOPED_TRACE(std::string(s.label));
+        first += s.entry.first ? 1 : 0;
+        if (s.entry.side) {
+            EXPECT_TRUE(s.left.empty() && s.right.empty());
+        }
+        for (auto to : {s.left, s.right}) {
+            if (to.empty()) continue;
+            EXPECT_TRUE(std::any_of(game::kSceneMap.begin(), game::kSceneMap.end(),
+                                    [&](const auto& o) { return o.label == to; }))
+                << "an arrow leads to " << to;
+        }
+    }
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(game::firstScene().label, "main");
 }

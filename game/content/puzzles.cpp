@@ -171,6 +171,9 @@ const FlowerRow kFlower{
     .spinSeconds = 0.5,
     .startDelayMs = 500,
     .stageSeconds = 0.8,
+    .returnTo = "f3",
+    .reward = 8,
+    .rewardTaken = &MyVarT::won_taken,
 };
 }  // namespace
 

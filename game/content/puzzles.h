@@ -141,6 +141,10 @@ struct FlowerRow {
     double spinSeconds;
     double startDelayMs;
     double stageSeconds;
+    // The reward: the game goes back to this scene and gives the item once.
+    std::string_view returnTo;
+    int reward;
+    Flag rewardTaken;
 };
 
 const std::array<TileImage, 5>& tileImages();

@@ -10,7 +10,7 @@ const std::vector<SceneRow> kScenes{
      "Entrance hall",
      Color{120, 96, 80},
      Color{80, 60, 48},
-     {1, 4, false, {2, "tt"}},
+     {1, 4, false, {2, "tt", &MyVarT::roap_taken, &MyVarT::puzzlesolved1}},
      {{"Cupboard", 90, 150, 120, 170, 0},
       {"Rug", 250, 340, 170, 60, 1},
       {"Portrait", 300, 110, 110, 130, 3},

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "game/state/my_var.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ struct SpotRow {
 struct ClueLock {
     int hotspot = 0;  // 0: none
     std::string_view clip;
+    bool MyVarT::*armed = nullptr;  // the clue is pending while this is set
+    bool MyVarT::*done = nullptr;   // and until this is
 };
 
 // One close-up controller.

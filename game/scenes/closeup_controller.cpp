@@ -142,8 +142,8 @@ void Dor::dFun1() {
     const ClueLock& clue = row_.clue;
     // Input stays off for the clue animation only when the close-up holds the clip that
     // gives it back; otherwise nothing would ever turn it on again.
-    if (clue.hotspot != 0 && d && numOf(*d) == clue.hotspot && MyVar.roap_taken &&
-        !MyVar.puzzlesolved1 && m && findDescendant(m->ch("dc"), std::string(clue.clip)))
+    if (clue.hotspot != 0 && d && numOf(*d) == clue.hotspot && MyVar.*clue.armed &&
+        !(MyVar.*clue.done) && m && findDescendant(m->ch("dc"), std::string(clue.clip)))
         a.DisabledFunc();
     else
         a.EnabledFunc();

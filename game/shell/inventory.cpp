@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "game/content/items.h"
+#include "game/content/puzzles.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
 
@@ -162,12 +163,13 @@ void Ads::panMdFun() {
 }
 
 void Ads::pannalAdFun() {
-    gotoAndStop("f3");
+    const FlowerRow& flower = flowerGame();
+    gotoAndStop(std::string(flower.returnTo));
     ch("BlackTween1").visible = false;
     ch("BlackTween").visible = false;
-    if (!MyVar.won_taken) {
-        MyVar.won_taken = true;
-        subtakeInv(8);
+    if (!(MyVar.*flower.rewardTaken)) {
+        MyVar.*flower.rewardTaken = true;
+        subtakeInv(flower.reward);
     } else {
         EnabledFunc();  // no fly-in to give input back: the flower game left it off
     }

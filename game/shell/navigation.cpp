@@ -23,16 +23,18 @@ void showAsButton(Clip& c) {
 }  // namespace
 
 void Ads::enterScene(int frame) {
-    if (frame == 14) {
+    const SceneLink* link = sceneLink(frame);
+    const SceneEntry entry = link ? link->entry : SceneEntry{};
+    if (entry.side) {
         ch("BlackTween1").visible = false;
         ch("BlackTween").visible = false;
         ch("pannals").visible = false;
-        MyVar.lastFrame = 14;
-        if (MyVar.so) MyVar.so->write("lastFrame", int32_t{14});
+        MyVar.lastFrame = frame;
+        if (MyVar.so) MyVar.so->write("lastFrame", int32_t{frame});
         coomonfunscalls();
         return;
     }
-    if (frame == 4) {
+    if (entry.first) {
         ch("watch_vid").visible = false;
         ch("walk_btn").buttonMode = true;
         ch("walk_btn").onClick("walk_fun", [this](PointerEvent& e) { walk_fun(e); });
@@ -43,10 +45,10 @@ void Ads::enterScene(int frame) {
         showAsButton(ch("Left_btn"));
         showAsButton(ch("Right_btn"));
     }
-    if (frame == 11) showAsButton(ch("Left_btn"));
+    if (entry.leftAlways) showAsButton(ch("Left_btn"));
     ch("Left_btn").onPress("Left_btnFun", [this](PointerEvent& e) { Left_btnFun(e); });
     ch("Right_btn").onPress("Right_btnFun", [this](PointerEvent& e) { Right_btnFun(e); });
-    if (const SceneLink* link = sceneLink(frame)) {
+    if (link) {
         Tstr = std::string(link->left);
         Rstr = std::string(link->right);
     }

@@ -1,6 +1,7 @@
 // Start-up, menu, instructions, end screen and the black fade between them.
 #include <cstdio>
 
+#include "game/content/scene_map.h"
 #include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
 #include "game/shell/lifecycle_hooks.h"
@@ -195,7 +196,8 @@ void blackTweenFrame(Clip& c, int frame) {
             a.Disables();
             break;
         case 5:
-            a.gotoAndStop(MyVar.bgf == 1 ? "instrcutionpage" : "main");
+            a.gotoAndStop(MyVar.bgf == 1 ? std::string("instrcutionpage")
+                                         : std::string(firstScene().label));
             break;
         case 10:
             a.Enables();
