@@ -133,8 +133,7 @@ bool giveItem(game::Game& g, int n) {
     plat::Clip& marker = a.ch("called1");
     marker.x = static_cast<float>(st.width()) / 2;
     marker.y = static_cast<float>(st.height()) / 2;
-    plat::Stage::Scope scope(st);
-    a.subtakeInv(n);
+    st.fromOutside([&] { a.subtakeInv(n); });
     return true;
 }
 

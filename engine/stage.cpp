@@ -81,6 +81,11 @@ Stage::~Stage() {
     graveyard_.clear();
 }
 
+void Stage::fromOutside(const std::function<void()>& fn) {
+    Scope s(*this);
+    fn();
+}
+
 void Stage::start() {
     Scope s(*this);
     root_ = build(rootDef_, "root");

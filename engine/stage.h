@@ -132,15 +132,19 @@ class Stage {
     void runInit(Clip& c);
     void discard(std::unique_ptr<Clip> c);
 
+    // The one door for work that comes from outside any stage call: platform notices,
+    // network changes, the events of the advertising, video and rating clients. Clips it
+    // discards are held until it returns and freed then, as in every call into the stage.
+    void fromOutside(const std::function<void()>& fn);
+
+  private:
+    friend class Clip;
     // Bookkeeping for the outermost call: frees discarded clips once nothing runs.
     struct Scope {
         explicit Scope(Stage& s) : s_(s) { ++s_.depth_; }
         ~Scope();
         Stage& s_;
     };
-
-  private:
-    friend class Clip;
     ClipRef registerClip(Clip* c);
     void unregister(Clip& c);
     void runScript(Clip& c, int frame);

@@ -470,4 +470,21 @@ TEST_F(EngineFixture, ClipKindsAreFoundByTypedLookup) {
     EXPECT_EQ(st.find("o")->enclosing<Box>(), nullptr) << "only ancestors, not the clip itself";
 }
 
+TEST_F(EngineFixture, WorkFromOutsideHoldsDiscardedClipsUntilItReturns) {
+    auto& root = def("root", 1);
+    def("kid", 1);
+    root.placements.push_back({"kid", "kid", 1, 1});
+    Stage st(lib, "root");
+    st.start();
+    Clip& kid = *st.find("kid");
+    const ClipRef ref = kid.ref();
+    st.fromOutside([&] {
+        st.root().removeChild(kid);
+        EXPECT_TRUE(kid.discarded());
+        kid.x = 5;  // still there to touch (the sanitizer would see a freed clip)
+        EXPECT_EQ(st.resolve(ref), nullptr) << "but no handle reaches it";
+    });
+    EXPECT_EQ(st.find("kid"), nullptr);
+}
+
 }  // namespace

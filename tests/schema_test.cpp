@@ -23,6 +23,7 @@ struct State : game::ClockFields,
                game::SoundFields,
                game::AdBreakFields,
                game::ConnectivityFields,
+               game::HintFields,
                game::ScreenFields,
                game::KeptFields {
     game::MyVarT my;
@@ -34,6 +35,7 @@ struct State : game::ClockFields,
         r.sound = this;
         r.adBreak = this;
         r.connectivity = this;
+        r.hint = this;
         r.screens = this;
         r.kept = this;
         return r;

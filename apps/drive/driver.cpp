@@ -419,18 +419,20 @@ Result Driver::exec(const std::string& raw, int lineNo) {
             return {};
         }
         if (cmd == "banner" && arg == "release" && w.size() == 2) {
-            plat::Stage::Scope scope(st);
-            if (!ads->releaseBannerAnswer()) return bad("no banner answer is held");
+            bool released = false;
+            st.fromOutside([&] { released = ads->releaseBannerAnswer(); });
+            if (!released) return bad("no banner answer is held");
             return {};
         }
         if (cmd != "banner" && arg == "close" && w.size() == 2) {
             // Nothing on screen: nothing to do (scripts close the splash advertisement
             // whether or not it arrived).
-            plat::Stage::Scope scope(st);
-            if (cmd == "video")
-                video->closeVideo();
-            else
-                ads->closeInterstitial();
+            st.fromOutside([&] {
+                if (cmd == "video")
+                    video->closeVideo();
+                else
+                    ads->closeInterstitial();
+            });
             return {};
         }
         return bad(
@@ -481,8 +483,7 @@ Result Driver::exec(const std::string& raw, int lineNo) {
         plat::Clip& marker = a.ch("called1");
         marker.x = static_cast<float>(st.width()) / 2;
         marker.y = static_cast<float>(st.height()) / 2;
-        plat::Stage::Scope scope(st);
-        a.subtakeInv(id);
+        st.fromOutside([&] { a.subtakeInv(id); });
         return {};
     }
     return bad("unknown command '" + cmd + "'");

@@ -1,5 +1,7 @@
 // Advertising: set-up of the three clients, the banner and its fallback, full-screen
 // advertisements, the events of the advertising client, the splash and the break.
+#include "game/services/advertising.h"
+
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -19,33 +21,32 @@ namespace {
 // discards are freed once it returns.
 template <class Fn>
 void enter(Ads& a, Fn&& fn) {
-    plat::Stage::Scope scope(a.stage());
-    fn();
+    a.stage().fromOutside(fn);
 }
 }  // namespace
 
-void Ads::createController() {
+void AdBreak::createController() {
     bta = settings::kBannerUnitId;
     ita = settings::kInterstitialUnitId;
-    android_app_id = settings::kVideoAppId;
-    android_video_zone = settings::kVideoZoneId;
+    ctl.android_app_id = settings::kVideoAppId;
+    ctl.android_video_zone = settings::kVideoZoneId;
     advertisingSetup();
-    ratingSetup();
-    videoSetup();
+    ctl.ratingSetup();
+    ctl.videoSetup();
 }
 
-void Ads::advertisingSetup() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::advertisingSetup() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable()) return;
     c->setup(bta);
-    c->subscribe([this](const AdEvent& e) { enter(*this, [&] { onAdEvent(e); }); });
+    c->subscribe([this](const AdEvent& e) { enter(ctl, [&] { onAdEvent(e); }); });
 }
 
-void Ads::videoSetup() {
-    plat::VideoAdClient* v = sv.videoAds;
+void HintOffer::videoSetup() {
+    plat::VideoAdClient* v = ctl.sv.videoAds;
     if (!v || !v->isAvailable()) return;
     v->subscribe(
-        [this](const plat::VideoEvent& e) { enter(*this, [&] { handleInterstitialEvent(e); }); });
+        [this](const plat::VideoEvent& e) { enter(ctl, [&] { handleInterstitialEvent(e); }); });
     cur_app_id = android_app_id;
     cur_video_zone = android_video_zone;
     v->setup(cur_app_id, cur_video_zone);
@@ -53,15 +54,15 @@ void Ads::videoSetup() {
 
 // ---- banner ----
 
-void Ads::destroyAd() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::destroyAd() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable()) return;
     smartVis2 = false;
     c->removeBanner();
 }
 
-void Ads::showSmartBanner() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::showSmartBanner() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable() || smartVis2) return;
     smartVis1 = true;
     fallbackAsked = false;
@@ -69,34 +70,34 @@ void Ads::showSmartBanner() {
     c->showBanner(BannerKind::Smart, HAlign::Center, VAlign::Bottom);
 }
 
-void Ads::showAdBottomCenter() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::showAdBottomCenter() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable() || smartVis1) return;
     smartVis2 = true;
     c->showBanner(BannerKind::Standard, HAlign::Center, VAlign::Bottom);
 }
 
-bool Ads::bannerAllowed() {
-    return gametimeStart && !gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
-           ch("nMc").currentLabel() != "adv";
+bool AdBreak::bannerAllowed() {
+    return ctl.gametimeStart && !ctl.gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
+           ctl.ch("nMc").currentLabel() != "adv";
 }
 
-void Ads::onAdEvent(const AdEvent& e) {
+void AdBreak::onAdEvent(const AdEvent& e) {
     switch (e.kind) {
         case AdEvent::FailedToReceive:
             smartVis1 = false;
             if (e.fullScreen) {
                 preloadInterstitialAd();
-            } else if (once && gametimeStart && !fallbackAsked && bannerAllowed()) {
+            } else if (ctl.once && ctl.gametimeStart && !fallbackAsked && bannerAllowed()) {
                 // Once per smart request, and never over what removed the banner: a
                 // failing fallback would otherwise ask for itself for ever.
                 fallbackAsked = true;
                 showAdBottomCenter();
             }
-            ch("ftxt").text = "Fail";
+            ctl.ch("ftxt").text = "Fail";
             break;
         case AdEvent::Received:
-            ch("ftxt").text = "success";
+            ctl.ch("ftxt").text = "success";
             if (smartVis1) smartVis2 = false;
             break;
         case AdEvent::Dismissed:
@@ -110,13 +111,13 @@ void Ads::onAdEvent(const AdEvent& e) {
 
 // ---- full-screen advertisements ----
 
-void Ads::preloadInterstitialAd() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::preloadInterstitialAd() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable()) return;
     if (inInterstitialLoad) {
         // The client failed inside our own request: ask again a second later instead of
         // recursing (or spinning, were the next try to fail at once too).
-        st().delay(*this, 1000, [](Clip& r) { static_cast<Ads&>(r).preloadInterstitialAd(); });
+        ctl.st().delay(ctl, 1000, [](Clip& r) { static_cast<Ads&>(r).preloadInterstitialAd(); });
         return;
     }
     inInterstitialLoad = true;
@@ -124,14 +125,14 @@ void Ads::preloadInterstitialAd() {
     inInterstitialLoad = false;
 }
 
-void Ads::showPendingInterstitial() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::showPendingInterstitial() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable() || !c->interstitialReady()) return;
     c->showPendingInterstitial();
 }
 
-void Ads::showInterstitialAd() {
-    plat::AdClient* c = sv.adClient;
+void AdBreak::showInterstitialAd() {
+    plat::AdClient* c = ctl.sv.adClient;
     if (!c || !c->isAvailable()) return;  // fails quietly
     inInterstitialLoad = true;
     c->loadInterstitial(ita, true);
@@ -167,5 +168,7 @@ void adBreakLastFrame(Clip& ins) {
     if (!a.gameStatus) a.startCountdown();
     if (Clip* holder = ins.parent()) holder->gotoAndStop("ends");
 }
+
+AdBreak::AdBreak(Ads& controller) : ctl(controller) {}
 
 }  // namespace game

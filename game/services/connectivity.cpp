@@ -1,5 +1,7 @@
 // Connectivity watch: the check, the offline notice 2000 ms after the game went offline,
 // and the return of music and banner when a connection comes back.
+#include "game/services/connectivity.h"
+
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
 #include "host/network.h"
@@ -8,9 +10,9 @@ namespace game {
 
 using plat::Clip;
 
-void Ads::isConnectionOn() {
+void ConnectivityWatch::isConnectionOn() {
     std::optional<std::vector<plat::NetInterface>> list;
-    if (sv.network) list = sv.network->interfaces();
+    if (ctl.sv.network) list = ctl.sv.network->interfaces();
     if (!list) {
         // A platform that gives no list at all cannot tell: it counts as online, or the
         // notice would hold every game for good.
@@ -23,37 +25,39 @@ void Ads::isConnectionOn() {
         }
     }
     if (hasWifi) {
-        ch("popUp").visible = false;
-        if ((once || MyVar.monopen) && MyVar.monVal) {
+        ctl.ch("popUp").visible = false;
+        if ((ctl.once || MyVar.monopen) && MyVar.monVal) {
             MyVar.monVal = false;
-            if (gametimeStart) {
-                banner_new();
-                soundFun_new();
+            if (ctl.gametimeStart) {
+                ctl.banner_new();
+                ctl.soundFun_new();
             }
         }
-    } else if (once || MyVar.monopen) {
+    } else if (ctl.once || MyVar.monopen) {
         MyVar.monVal = true;
         // One delay at a time, counted from the first offline check: further checks (scene
         // changes, a flapping link) neither add one nor put the notice off.
-        if (!st().timerActive(offlineDelay))
+        if (!ctl.st().timerActive(offlineDelay))
             offlineDelay =
-                st().delay(*this, 2000, [](Clip& r) { static_cast<Ads&>(r).offlineNoticeDue(); });
+                ctl.st().delay(ctl, 2000, [](Clip& r) { static_cast<Ads&>(r).offlineNoticeDue(); });
     }
 }
 
-void Ads::offlineNoticeDue() {
+void ConnectivityWatch::offlineNoticeDue() {
     offlineDelay = 0;
     // Only while the game is still held offline: back online, or a new game since, and
     // there is nothing to cover.
     if (!MyVar.monVal) return;
-    stopAllSounds();
-    destroyAd();
-    ch("popUp").visible = true;
+    ctl.stopAllSounds();
+    ctl.destroyAd();
+    ctl.ch("popUp").visible = true;
 }
 
 void connectionCheckFrame1(Clip& c) {
     c.stop();
     ads(c).isConnectionOn();
 }
+
+ConnectivityWatch::ConnectivityWatch(Ads& controller) : ctl(controller) {}
 
 }  // namespace game

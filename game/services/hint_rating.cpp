@@ -1,6 +1,8 @@
 // Hint offer, rating and the links to outside pages.
 #include <cstdio>
 
+#include "game/services/hint_offer.h"
+#include "game/services/rating.h"
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -14,33 +16,33 @@ using plat::Clip;
 using plat::PointerEvent;
 using plat::VideoEvent;
 
-void Ads::openOutside(const std::string& url) {
-    if (!sv.browser || !plat::isWebUrl(url)) {
+void Rating::openOutside(const std::string& url) {
+    if (!ctl.sv.browser || !plat::isWebUrl(url)) {
         std::fprintf(stderr, "escape: no browser for an outside address, or not a web one\n");
         return;
     }
-    sv.browser->open(url);
+    ctl.sv.browser->open(url);
 }
 
 // ---- hint offer ----
 
-void Ads::walk_fun(PointerEvent&) {
-    ch("watch_vid").visible = true;
+void HintOffer::walk_fun(PointerEvent&) {
+    ctl.ch("watch_vid").visible = true;
     MyVar.Hint_clicked = true;
-    stopAllSounds();
-    destroyAd();
+    ctl.stopAllSounds();
+    ctl.destroyAd();
 }
 
-void Ads::openWalkthrough() {
+void HintOffer::openWalkthrough() {
     MyVar.no_Clicked = false;
-    ch("watch_vid").visible = false;
+    ctl.ch("watch_vid").visible = false;
     MyVar.Hint_clicked = false;
     // Music and banner come back when the game returns to the front from the browser.
-    openOutside(settings::kWalkthroughUrl);
+    ctl.openOutside(settings::kWalkthroughUrl);
 }
 
-void Ads::playVideo() {
-    plat::VideoAdClient* v = sv.videoAds;
+void HintOffer::playVideo() {
+    plat::VideoAdClient* v = ctl.sv.videoAds;
     const bool videos = v && v->isAvailable();
     if (MyVar.yes_Clicked) {
         MyVar.yes_Clicked = false;
@@ -55,23 +57,23 @@ void Ads::playVideo() {
         }
     } else if (MyVar.no_Clicked) {
         MyVar.no_Clicked = false;
-        ch("watch_vid").visible = false;
+        ctl.ch("watch_vid").visible = false;
         MyVar.Hint_clicked = false;
         videoRequested = false;  // a fill that arrives now plays nothing
-        banner_new();
-        soundFun_new();
+        ctl.banner_new();
+        ctl.soundFun_new();
     }
 }
 
-void Ads::handleInterstitialEvent(const VideoEvent& e) {
+void HintOffer::handleInterstitialEvent(const VideoEvent& e) {
     if (e.ad && e.ad->zoneId == android_video_zone) interstitialVideoAd = e.ad;
     // Only the answers to a request still out act: late ones meet an offer that is gone.
     switch (e.kind) {
         case VideoEvent::RequestFilled: {
-            Clip* offer = findChild("watch_vid");
+            Clip* offer = ctl.findChild("watch_vid");
             const bool open = MyVar.Hint_clicked && offer && offer->visible;
-            if (videoRequested && open && interstitialVideoAd && sv.videoAds)
-                sv.videoAds->showAd(*interstitialVideoAd);
+            if (videoRequested && open && interstitialVideoAd && ctl.sv.videoAds)
+                ctl.sv.videoAds->showAd(*interstitialVideoAd);
             break;
         }
         case VideoEvent::Closed:
@@ -110,8 +112,8 @@ void hintOfferFrame1(Clip& offer) {
 
 // ---- rating ----
 
-void Ads::ratingSetup() {
-    plat::RatingComponent* r = sv.rating;
+void Rating::ratingSetup() {
+    plat::RatingComponent* r = ctl.sv.rating;
     if (!r || !r->isAvailable()) return;
     r->create({settings::kRatingAppId,
                "Rate This App",
@@ -120,20 +122,20 @@ void Ads::ratingSetup() {
                "Ask Me Later",
                "Don't ask again",
                {0, 3, 0}});
-    if (sv.lifecycle)
-        sv.lifecycle->subscribe(plat::Notice::Invoke, "ratingLaunch", [this] {
-            if (sv.rating) sv.rating->launchNotice();
+    if (ctl.sv.lifecycle)
+        ctl.sv.lifecycle->subscribe(plat::Notice::Invoke, "ratingLaunch", [this] {
+            if (ctl.sv.rating) ctl.sv.rating->launchNotice();
         });
     // The game does nothing on the component's events.
     r->subscribe([](plat::RatingEvent) {});
 }
 
-void Ads::showRatingsPageNow() {
-    plat::RatingComponent* r = sv.rating;
+void Rating::showRatingsPageNow() {
+    plat::RatingComponent* r = ctl.sv.rating;
     if (r && r->isAvailable()) r->showRatingsPageNow();
 }
 
-void Ads::rateFun(PointerEvent&) {
+void Rating::rateFun(PointerEvent&) {
     showRatingsPageNow();
 }
 
@@ -165,5 +167,8 @@ void linkFrame1(Clip& link, const char* pressable, const char* url) {
     target.onPress("openLink",
                    [address](PointerEvent& e) { ads(*e.currentTarget).openOutside(address); });
 }
+
+HintOffer::HintOffer(Ads& controller) : ctl(controller) {}
+Rating::Rating(Ads& controller) : ctl(controller) {}
 
 }  // namespace game

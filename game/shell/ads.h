@@ -7,7 +7,14 @@
 
 #include "engine/clip.h"
 #include "engine/stage.h"
+#include "game/services/advertising.h"
+#include "game/services/connectivity.h"
+#include "game/services/hint_offer.h"
+#include "game/services/rating.h"
+#include "game/shell/clocks.h"
+#include "game/shell/inventory.h"
 #include "game/shell/services.h"
+#include "game/shell/sound_settings.h"
 #include "game/state/ads_fields.h"
 #include "game/state/my_var.h"
 #include "game/state/schema.h"
@@ -15,25 +22,71 @@
 
 namespace game {
 
-class Ads : public plat::Clip,
-            public ClockFields,
-            public InventoryFields,
-            public SoundFields,
-            public AdBreakFields,
-            public ConnectivityFields,
-            public ScreenFields,
-            public KeptFields {
+// The controller is a composition: each part owns its fields and timers (clocks, inventory,
+// settings and sound, advertising break, connectivity watch, hint offer, rating). The
+// operations clips call by name stay here and forward to their part, and the parts' fields
+// are reachable here by their names as well. The screens' own fields are the controller's.
+class Ads : public plat::Clip, public ScreenFields, public KeptFields {
   public:
     static constexpr plat::ClipKind kKind{"game controller"};
     explicit Ads(Services& s) : Clip(kKind), sv(s) {}
 
     Services& sv;
 
+    // ---- its parts ----
+    Clocks clocks{*this};
+    Inventory inventory{*this};
+    SoundSettings sound{*this};
+    AdBreak adBreak{*this};
+    ConnectivityWatch connectivity{*this};
+    HintOffer hint{*this};
+    Rating rating{*this};
+
+    // ---- the parts' fields by name ----
+    bool& gametimeStart = clocks.gametimeStart;
+    bool& gameStatus = clocks.gameStatus;
+    int32_t& timerunss = clocks.timerunss;
+    std::string& min = clocks.min;
+    std::string& sec = clocks.sec;
+    int32_t& score = clocks.score;
+    double& timeCnt = clocks.timeCnt;
+    bool& gametimePause = clocks.gametimePause;
+    bool& timedeactive = clocks.timedeactive;
+    plat::TimerId& gid = clocks.gid;
+    plat::TimerId& tInt = clocks.tInt;
+    std::vector<int32_t>& array = inventory.array;
+    int32_t& total = inventory.total;
+    plat::ClipRef& anothermov = inventory.anothermov;
+    plat::Glow& blow = inventory.blow;
+    bool& mutStart = sound.mutStart;
+    bool& bg_mut = sound.bg_mut;
+    bool& ef_mut = sound.ef_mut;
+    int& bgSndObj = sound.bgSndObj;
+    int& bgChannel = sound.bgChannel;
+    int& subSoundObj = sound.subSoundObj;
+    bool& adStatus = adBreak.adStatus;
+    std::string& bta = adBreak.bta;
+    std::string& ita = adBreak.ita;
+    bool& smartVis1 = adBreak.smartVis1;
+    bool& smartVis2 = adBreak.smartVis2;
+    bool& fallbackAsked = adBreak.fallbackAsked;
+    bool& inInterstitialLoad = adBreak.inInterstitialLoad;
+    std::string& android_app_id = hint.android_app_id;
+    std::string& android_video_zone = hint.android_video_zone;
+    std::string& cur_app_id = hint.cur_app_id;
+    std::string& cur_video_zone = hint.cur_video_zone;
+    std::optional<plat::VideoAd>& interstitialVideoAd = hint.interstitialVideoAd;
+    bool& videoRequested = hint.videoRequested;
+    bool& hasWifi = connectivity.hasWifi;
+    plat::TimerId& offlineDelay = connectivity.offlineDelay;
+
     // The fields (game/state/ads_fields.h) as the record schema sees them.
     StateRefs state();
 
     // ---- start-up and screens ----
-    void createController();  // before frame 1: advertising and rating set-up
+    void createController() {
+        adBreak.createController();
+    }  // before frame 1: advertising and rating set-up
     void frame1();
     void frame2();
     void frame3();
@@ -70,21 +123,21 @@ class Ads : public plat::Clip,
     void MarrSpliceFun10(int32_t n) { spliceNumber(MyVar.MArr10, n); }
 
     // ---- inventory ----
-    void inventrys();
-    void pannalscontentclicks(plat::PointerEvent&);
-    void subtakeInv(int32_t id);
-    void EventremovFun(plat::ClipRef added);
-    void zoomfun1(plat::Clip& item);
-    void makeSparkle();
-    void coomonremo();
-    void PanelSpliceFun(int32_t id);
-    void panMdFun();
-    void pannalAdFun();
-    void placeHeldItems();
-    void removeFromArray(int32_t id);
-    plat::Clip& content();
-    plat::Clip& item(int32_t n);
-    plat::Clip& slot(int32_t k);
+    void inventrys() { inventory.inventrys(); }
+    void pannalscontentclicks(plat::PointerEvent& e) { inventory.pannalscontentclicks(e); }
+    void subtakeInv(int32_t id) { inventory.subtakeInv(id); }
+    void EventremovFun(plat::ClipRef added) { inventory.EventremovFun(added); }
+    void zoomfun1(plat::Clip& item) { inventory.zoomfun1(item); }
+    void makeSparkle() { inventory.makeSparkle(); }
+    void coomonremo() { inventory.coomonremo(); }
+    void PanelSpliceFun(int32_t id) { inventory.PanelSpliceFun(id); }
+    void panMdFun() { inventory.panMdFun(); }
+    void pannalAdFun() { inventory.pannalAdFun(); }
+    void placeHeldItems() { inventory.placeHeldItems(); }
+    void removeFromArray(int32_t id) { inventory.removeFromArray(id); }
+    plat::Clip& content() { return inventory.content(); }
+    plat::Clip& item(int32_t n) { return inventory.item(n); }
+    plat::Clip& slot(int32_t k) { return inventory.slot(k); }
 
     // ---- saving ----
     void saveFun();
@@ -95,47 +148,47 @@ class Ads : public plat::Clip,
     void handleActivate();
 
     // ---- clocks, sound and settings ----
-    void gametimer();
-    void timerFun();
-    void initAds();
-    void startCountdown();
-    bool secondCounts();
-    void playSound(const std::string& name);
-    void BgonFun();
-    void soundFun_new();
-    void banner_new();
-    void playMusic();
-    void stopAllSounds();
-    void mutefun(plat::PointerEvent&);
-    void mutTween();
-    void closeSettings();
-    void toggleMusic(plat::Clip& sw, bool ownSwitch);
-    void toggleEffects(plat::Clip& sw);
-    void menuOpen(plat::PointerEvent&);
-    void menuTween();
-    void menuEnd();
+    void gametimer() { clocks.gametimer(); }
+    void timerFun() { clocks.timerFun(); }
+    void initAds() { clocks.initAds(); }
+    void startCountdown() { clocks.startCountdown(); }
+    bool secondCounts() { return clocks.secondCounts(); }
+    void playSound(const std::string& name) { sound.playSound(name); }
+    void BgonFun() { sound.BgonFun(); }
+    void soundFun_new() { sound.soundFun_new(); }
+    void banner_new() { adBreak.banner_new(); }
+    void playMusic() { sound.playMusic(); }
+    void stopAllSounds() { sound.stopAllSounds(); }
+    void mutefun(plat::PointerEvent& e) { sound.mutefun(e); }
+    void mutTween() { sound.mutTween(); }
+    void closeSettings() { sound.closeSettings(); }
+    void toggleMusic(plat::Clip& sw, bool ownSwitch) { sound.toggleMusic(sw, ownSwitch); }
+    void toggleEffects(plat::Clip& sw) { sound.toggleEffects(sw); }
+    void menuOpen(plat::PointerEvent& e) { sound.menuOpen(e); }
+    void menuTween() { sound.menuTween(); }
+    void menuEnd() { sound.menuEnd(); }
 
     // ---- services (advertising, connectivity, hint, rating) ----
-    void advertisingSetup();
-    void ratingSetup();
-    void videoSetup();
-    void showSmartBanner();
-    void destroyAd();
-    void showAdBottomCenter();
-    void preloadInterstitialAd();
-    void showPendingInterstitial();
-    void showInterstitialAd();
-    void onAdEvent(const plat::AdEvent& e);
-    bool bannerAllowed();  // banner_new's conditions
-    void isConnectionOn();
-    void offlineNoticeDue();
-    void walk_fun(plat::PointerEvent&);
-    void playVideo();
-    void handleInterstitialEvent(const plat::VideoEvent& e);
-    void openWalkthrough();
-    void openOutside(const std::string& url);
-    void rateFun(plat::PointerEvent&);
-    void showRatingsPageNow();
+    void advertisingSetup() { adBreak.advertisingSetup(); }
+    void ratingSetup() { rating.ratingSetup(); }
+    void videoSetup() { hint.videoSetup(); }
+    void showSmartBanner() { adBreak.showSmartBanner(); }
+    void destroyAd() { adBreak.destroyAd(); }
+    void showAdBottomCenter() { adBreak.showAdBottomCenter(); }
+    void preloadInterstitialAd() { adBreak.preloadInterstitialAd(); }
+    void showPendingInterstitial() { adBreak.showPendingInterstitial(); }
+    void showInterstitialAd() { adBreak.showInterstitialAd(); }
+    void onAdEvent(const plat::AdEvent& e) { adBreak.onAdEvent(e); }
+    bool bannerAllowed() { return adBreak.bannerAllowed(); }  // banner_new's conditions
+    void isConnectionOn() { connectivity.isConnectionOn(); }
+    void offlineNoticeDue() { connectivity.offlineNoticeDue(); }
+    void walk_fun(plat::PointerEvent& e) { hint.walk_fun(e); }
+    void playVideo() { hint.playVideo(); }
+    void handleInterstitialEvent(const plat::VideoEvent& e) { hint.handleInterstitialEvent(e); }
+    void openWalkthrough() { hint.openWalkthrough(); }
+    void openOutside(const std::string& url) { rating.openOutside(url); }
+    void rateFun(plat::PointerEvent& e) { rating.rateFun(e); }
+    void showRatingsPageNow() { rating.showRatingsPageNow(); }
 
     plat::Stage& st() { return stage(); }
 };

@@ -1,8 +1,11 @@
 // The play clock, the advertising countdown, music and effects, and the settings panel.
+#include "game/shell/clocks.h"
+
 #include <algorithm>
 #include <limits>
 
 #include "game/shell/ads.h"
+#include "game/shell/sound_settings.h"
 #include "host/audio.h"
 
 namespace game {
@@ -25,12 +28,12 @@ int32_t saturatedAdd(int32_t v, int32_t by) {
 }
 }  // namespace
 
-bool Ads::secondCounts() {
+bool Clocks::secondCounts() {
     return gametimeStart && !timedeactive && !gametimePause && !MyVar.monVal &&
-           !MyVar.Hint_clicked && ch("nMc").currentLabel() != "adv";
+           !MyVar.Hint_clicked && ctl.ch("nMc").currentLabel() != "adv";
 }
 
-void Ads::gametimer() {
+void Clocks::gametimer() {
     // A finished game's clock stands, also when a game saved on the end screen is continued.
     if (!secondCounts() || gameStatus) return;
     // Saturating steps: a clock or score near the top of its range stays there.
@@ -38,96 +41,96 @@ void Ads::gametimer() {
     min = twoDigits(timerunss / 60);
     sec = twoDigits(timerunss % 60);
     score = saturatedAdd(score, 7);
-    ch("tmt").ch("timer_txt").text = min + ":" + sec;
+    ctl.ch("tmt").ch("timer_txt").text = min + ":" + sec;
 }
 
-void Ads::timerFun() {
+void Clocks::timerFun() {
     if (!secondCounts() || gameStatus) return;
     timeCnt -= 1;
-    ch("txt1").text = plat::formatNumber(timeCnt);
+    ctl.ch("txt1").text = plat::formatNumber(timeCnt);
     if (timeCnt <= 0) {
         timeCnt = 480;
-        destroyAd();
-        ch("nMc").gotoAndStop("adv");
+        ctl.destroyAd();
+        ctl.ch("nMc").gotoAndStop("adv");
         startCountdown();
     }
 }
 
-void Ads::startCountdown() {
+void Clocks::startCountdown() {
     // Exactly one countdown runs: whoever starts it stops the one before.
-    st().cancel(tInt);
-    tInt = st().every(*this, 1000, [](Clip& r) { static_cast<Ads&>(r).timerFun(); });
+    ctl.st().cancel(tInt);
+    tInt = ctl.st().every(ctl, 1000, [](Clip& r) { static_cast<Ads&>(r).timerFun(); });
 }
 
-void Ads::initAds() {
+void Clocks::initAds() {
     if (!gameStatus) {
         timeCnt = 480;
         startCountdown();
     } else {
-        st().cancel(tInt);
+        ctl.st().cancel(tInt);
         tInt = 0;
     }
 }
 
-void Ads::playSound(const std::string& name) {
-    if (ef_mut || !sv.audio) return;
-    subSoundObj = sv.audio->play(name, 0);
+void SoundSettings::playSound(const std::string& name) {
+    if (ef_mut || !ctl.sv.audio) return;
+    subSoundObj = ctl.sv.audio->play(name, 0);
 }
 
-void Ads::playMusic() {
-    if (!sv.audio) return;
-    bgSndObj = sv.audio->play("bgSound", kEndless);
+void SoundSettings::playMusic() {
+    if (!ctl.sv.audio) return;
+    bgSndObj = ctl.sv.audio->play("bgSound", kEndless);
     bgChannel = bgSndObj;
 }
 
-void Ads::stopAllSounds() {
-    if (sv.audio) sv.audio->stopAll();
+void SoundSettings::stopAllSounds() {
+    if (ctl.sv.audio) ctl.sv.audio->stopAll();
 }
 
-void Ads::BgonFun() {
+void SoundSettings::BgonFun() {
     playMusic();
-    ch("mute_bg").ch("bg_snd").gotoAndStop(1);
+    ctl.ch("mute_bg").ch("bg_snd").gotoAndStop(1);
 }
 
-void Ads::soundFun_new() {
-    if (gametimeStart && !timedeactive && !MyVar.monVal && !MyVar.Hint_clicked && !bg_mut) {
+void SoundSettings::soundFun_new() {
+    if (ctl.gametimeStart && !ctl.timedeactive && !MyVar.monVal && !MyVar.Hint_clicked && !bg_mut) {
         stopAllSounds();
         playMusic();
     }
 }
 
-void Ads::banner_new() {
-    if (gametimeStart && !gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
-        ch("nMc").currentLabel() != "adv")
+void AdBreak::banner_new() {
+    if (ctl.gametimeStart && !ctl.gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
+        ctl.ch("nMc").currentLabel() != "adv")
         showSmartBanner();
 }
 
-void Ads::mutefun(PointerEvent&) {
+void SoundSettings::mutefun(PointerEvent&) {
     if (mutStart) return;
     mutStart = true;
-    gametimePause = true;
-    DisabledFunc();
-    destroyAd();
-    st().tween(ch("mute_bg"), 0.2, {{Prop::X, 0}, {Prop::Y, 0}},
-               [](Clip& c) { ads(c).mutTween(); });
+    ctl.gametimePause = true;
+    ctl.DisabledFunc();
+    ctl.destroyAd();
+    ctl.st().tween(ctl.ch("mute_bg"), 0.2, {{Prop::X, 0}, {Prop::Y, 0}},
+                   [](Clip& c) { ads(c).mutTween(); });
 }
 
-void Ads::mutTween() {
-    EnabledFunc();
+void SoundSettings::mutTween() {
+    ctl.EnabledFunc();
 }
 
-void Ads::closeSettings() {
-    Clip& panel = ch("mute_bg");
+void SoundSettings::closeSettings() {
+    Clip& panel = ctl.ch("mute_bg");
     panel.ch("cls").gotoAndStop(2);
     mutStart = false;
-    gametimePause = false;
+    ctl.gametimePause = false;
     // Not over the offline notice or the hint offer (during a break it does show).
-    if (!MyVar.monVal && !MyVar.Hint_clicked) showSmartBanner();
-    DisabledFunc();
-    st().tween(panel, 0.8, {{Prop::X, 0}, {Prop::Y, -650}}, [](Clip& c) { ads(c).mutTween(); });
+    if (!MyVar.monVal && !MyVar.Hint_clicked) ctl.showSmartBanner();
+    ctl.DisabledFunc();
+    ctl.st().tween(panel, 0.8, {{Prop::X, 0}, {Prop::Y, -650}}, [](Clip& c) { ads(c).mutTween(); });
 }
 
-void Ads::toggleMusic(Clip& sw, bool ownSwitch) {
+void SoundSettings::toggleMusic(Clip& sw, bool ownSwitch) {
     if (!bg_mut) {
         bg_mut = true;
         stopAllSounds();
@@ -139,33 +142,34 @@ void Ads::toggleMusic(Clip& sw, bool ownSwitch) {
     }
 }
 
-void Ads::toggleEffects(Clip& sw) {
+void SoundSettings::toggleEffects(Clip& sw) {
     ef_mut = !ef_mut;
     sw.gotoAndStop(ef_mut ? 2 : 1);
 }
 
-void Ads::menuOpen(PointerEvent&) {
+void SoundSettings::menuOpen(PointerEvent&) {
     // The pause panel holds the game as the settings panel does. It opens only from rest;
     // while either panel is open its dimmed backdrop covers the other's button.
-    Clip& panel = ch("menubg");
+    Clip& panel = ctl.ch("menubg");
     if (panel.y > kPauseHiddenY) return;
-    gametimePause = true;
+    ctl.gametimePause = true;
     playSound("Button");
-    DisabledFunc();
-    destroyAd();
-    st().tween(panel, 0.5, {{Prop::Y, 0}}, [](Clip& c) { ads(c).menuEnd(); });
+    ctl.DisabledFunc();
+    ctl.destroyAd();
+    ctl.st().tween(panel, 0.5, {{Prop::Y, 0}}, [](Clip& c) { ads(c).menuEnd(); });
 }
 
-void Ads::menuTween() {
+void SoundSettings::menuTween() {
     playSound("Button");
-    DisabledFunc();
-    gametimePause = false;
-    showSmartBanner();
-    st().tween(ch("menubg"), 0.5, {{Prop::Y, kPauseHiddenY}}, [](Clip& c) { ads(c).menuEnd(); });
+    ctl.DisabledFunc();
+    ctl.gametimePause = false;
+    ctl.showSmartBanner();
+    ctl.st().tween(ctl.ch("menubg"), 0.5, {{Prop::Y, kPauseHiddenY}},
+                   [](Clip& c) { ads(c).menuEnd(); });
 }
 
-void Ads::menuEnd() {
-    EnabledFunc();
+void SoundSettings::menuEnd() {
+    ctl.EnabledFunc();
 }
 
 // ---- clips of the settings ----
@@ -212,5 +216,8 @@ void pauseFrame1(Clip& panel) {
 void toggleFrame(Clip& c) {
     c.stop();
 }
+
+Clocks::Clocks(Ads& controller) : ctl(controller) {}
+SoundSettings::SoundSettings(Ads& controller) : ctl(controller) {}
 
 }  // namespace game

@@ -1,4 +1,6 @@
 // The inventory panel: taking, selecting, examining, consuming and paging items.
+#include "game/shell/inventory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,17 +16,17 @@ using plat::Clip;
 using plat::PointerEvent;
 using plat::Prop;
 
-Clip& Ads::content() {
-    return ch("pannals").ch("content");
+Clip& Inventory::content() {
+    return ctl.ch("pannals").ch("content");
 }
-Clip& Ads::item(int32_t n) {
+Clip& Inventory::item(int32_t n) {
     return content().ch(plat::numbered("md", n));
 }
-Clip& Ads::slot(int32_t k) {
+Clip& Inventory::slot(int32_t k) {
     return content().ch(plat::numbered("nn", k));
 }
 
-void Ads::inventrys() {
+void Inventory::inventrys() {
     for (int n = 1; n <= total; ++n) {
         Clip& md = item(n);
         if (auto* it = md.as<ItemClip>()) it->id = n;
@@ -33,7 +35,7 @@ void Ads::inventrys() {
     }
 }
 
-void Ads::placeHeldItems() {
+void Inventory::placeHeldItems() {
     for (size_t k = 0; k < array.size(); ++k) {
         Clip& md = item(array[k]);
         if (static_cast<int32_t>(k) > MyVar.Ntotal) {
@@ -49,48 +51,48 @@ void Ads::placeHeldItems() {
     }
 }
 
-void Ads::removeFromArray(int32_t itemNo) {
+void Inventory::removeFromArray(int32_t itemNo) {
     for (size_t k = 0; k < array.size(); ++k)
         if (array[k] == itemNo) array.erase(array.begin() + static_cast<long>(k));
 }
 
-void Ads::pannalscontentclicks(PointerEvent& e) {
+void Inventory::pannalscontentclicks(PointerEvent& e) {
     Clip* m = e.currentTarget;
     if (!m) return;
     plat::ClipRef mref = m->ref();
-    playSound("Button");
+    ctl.playSound("Button");
     anothermov = mref;
     m->alpha = 1;
     const int32_t mid = itemNumber(*m);
     if (m->currentFrame() == 2) {
         m->gotoAndStop(1);
-        ch("ntxt").gotoAndStop("end");
+        ctl.ch("ntxt").gotoAndStop("end");
         for (size_t k = 0; k < array.size(); ++k)
             if (array[k] == mid) slot(static_cast<int32_t>(k)).gotoAndStop(1);
         for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
-        ch("ntxt").gotoAndStop("end");
+        ctl.ch("ntxt").gotoAndStop("end");
     } else {
         for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
         for (int k = 0; k <= MyVar.Ntotal; ++k) slot(k).gotoAndStop(1);
         m->gotoAndStop(2);
-        ch("ntxt").gotoAndStop(mid);
+        ctl.ch("ntxt").gotoAndStop(mid);
         for (size_t k = 0; k < array.size(); ++k)
             if (array[k] == mid && static_cast<int32_t>(k) <= MyVar.Ntotal)
                 slot(static_cast<int32_t>(k)).gotoAndStop(2);
     }
     if (const ExamineView* v = examineView(mid)) {
-        Clip& panel = ch("panel");
+        Clip& panel = ctl.ch("panel");
         if (!v->blocks(panel.currentFrame())) panel.gotoAndStop(v->frame);
     }
 }
 
-void Ads::subtakeInv(int32_t itemNo) {
-    DisabledFunc();
-    playSound("object");
+void Inventory::subtakeInv(int32_t itemNo) {
+    ctl.DisabledFunc();
+    ctl.playSound("object");
     array.insert(array.begin(), itemNo);
     panMdFun();
-    st().tween(content(), 0.3, {{Prop::Y, 0}});
-    st().onTick(*this, "sparkles", [](Clip& r) { static_cast<Ads&>(r).makeSparkle(); });
+    ctl.st().tween(content(), 0.3, {{Prop::Y, 0}});
+    ctl.st().onTick(ctl, "sparkles", [](Clip& r) { static_cast<Ads&>(r).makeSparkle(); });
     placeHeldItems();
     Clip& md = item(itemNo);
     md.glow = blow;
@@ -99,79 +101,79 @@ void Ads::subtakeInv(int32_t itemNo) {
     // Each fly-in grows the clip it added: a second pickup within 400 ms puts another item
     // in front, and the first must not stay at scale 0.
     const plat::ClipRef added = md.ref();
-    st().delay(*this, 400, [added](Clip& r) { static_cast<Ads&>(r).EventremovFun(added); });
+    ctl.st().delay(ctl, 400, [added](Clip& r) { static_cast<Ads&>(r).EventremovFun(added); });
 }
 
-void Ads::EventremovFun(plat::ClipRef added) {
-    st().offTick(*this, "sparkles");
-    ch("called1").x = 1000;
-    Clip* md = st().resolve(added);
+void Inventory::EventremovFun(plat::ClipRef added) {
+    ctl.st().offTick(ctl, "sparkles");
+    ctl.ch("called1").x = 1000;
+    Clip* md = ctl.st().resolve(added);
     if (!md) {
-        EnabledFunc();
+        ctl.EnabledFunc();
         return;
     }
-    st().tween(*md, 0.8, {{Prop::Rotation, 360}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
-               [](Clip& c) { ads(c).zoomfun1(c); });
+    ctl.st().tween(*md, 0.8, {{Prop::Rotation, 360}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
+                   [](Clip& c) { ads(c).zoomfun1(c); });
 }
 
-void Ads::zoomfun1(Clip& md) {
+void Inventory::zoomfun1(Clip& md) {
     md.rotation = 0;
     md.glow.reset();
-    st().delay(*this, 100, [](Clip& r) { static_cast<Ads&>(r).EnabledFunc(); });
+    ctl.st().delay(ctl, 100, [](Clip& r) { static_cast<Ads&>(r).EnabledFunc(); });
 }
 
-void Ads::makeSparkle() {
-    Clip& marker = ch("called1");
+void Inventory::makeSparkle() {
+    Clip& marker = ctl.ch("called1");
     const float cx = marker.x, cy = marker.y;
-    Clip& star = addChild("Star");
+    Clip& star = ctl.addChild("Star");
     int frames = star.totalFrames();
-    int f = 1 + static_cast<int>(std::floor(st().random() * frames));
+    int f = 1 + static_cast<int>(std::floor(ctl.st().random() * frames));
     star.gotoAndStop(std::min(f, frames));
     star.x = cx;
     star.y = cy;
     star.scaleX = star.scaleY = 1;
-    auto between = [this](double a, double b) { return a + st().random() * (b - a); };
+    auto between = [this](double a, double b) { return a + ctl.st().random() * (b - a); };
     float tx = cx + static_cast<float>(between(-30, 30));
     float ty = cy + static_cast<float>(between(-30, 0));
-    st().tween(star, 0.2, {{Prop::Alpha, 0.8f}, {Prop::X, tx}, {Prop::Y, ty}},
-               [](Clip& s) { s.parent()->removeChild(s); });
+    ctl.st().tween(star, 0.2, {{Prop::Alpha, 0.8f}, {Prop::X, tx}, {Prop::Y, ty}},
+                   [](Clip& s) { s.parent()->removeChild(s); });
 }
 
-void Ads::coomonremo() {
-    playSound("Button");
-    Clip* m = st().resolve(anothermov);
+void Inventory::coomonremo() {
+    ctl.playSound("Button");
+    Clip* m = ctl.st().resolve(anothermov);
     if (!m) return;  // nothing pressed since the panel was built
     m->gotoAndStop(1);
-    ch("ntxt").gotoAndStop("end");
+    ctl.ch("ntxt").gotoAndStop("end");
     removeFromArray(itemNumber(*m));
     m->x = 1000;
     placeHeldItems();
     panMdFun();
 }
 
-void Ads::PanelSpliceFun(int32_t itemNo) {
+void Inventory::PanelSpliceFun(int32_t itemNo) {
     item(itemNo).x = -1000;
     removeFromArray(itemNo);
     panMdFun();
     if (!array.empty()) placeHeldItems();
 }
 
-void Ads::panMdFun() {
-    ch("ntxt").gotoAndStop("end");
+void Inventory::panMdFun() {
+    ctl.ch("ntxt").gotoAndStop("end");
     for (int n = 1; n <= total; ++n) item(n).gotoAndStop(1);
     for (int k = 0; k <= MyVar.Ntotal; ++k) slot(k).gotoAndStop(1);
 }
 
-void Ads::pannalAdFun() {
+void Inventory::pannalAdFun() {
     const FlowerRow& flower = flowerGame();
-    gotoAndStop(std::string(flower.returnTo));
-    ch("BlackTween1").visible = false;
-    ch("BlackTween").visible = false;
+    ctl.gotoAndStop(std::string(flower.returnTo));
+    ctl.ch("BlackTween1").visible = false;
+    ctl.ch("BlackTween").visible = false;
     if (!(MyVar.*flower.rewardTaken)) {
         MyVar.*flower.rewardTaken = true;
         subtakeInv(flower.reward);
     } else {
-        EnabledFunc();  // no fly-in to give input back: the flower game left it off
+        ctl.EnabledFunc();  // no fly-in to give input back: the flower game left it off
     }
 }
 
@@ -234,5 +236,7 @@ void panelCloseFrame1(Clip& b) {
         a.ch("panel").gotoAndStop(1);
     });
 }
+
+Inventory::Inventory(Ads& controller) : ctl(controller) {}
 
 }  // namespace game

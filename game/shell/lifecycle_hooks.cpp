@@ -9,42 +9,38 @@ namespace game {
 using plat::Clip;
 using plat::Notice;
 
+std::function<void()> fromOutside(Ads& a, std::function<void(Ads&)> fn) {
+    plat::Stage* st = &a.stage();
+    return
+        [st, fn = std::move(fn)] { st->fromOutside([&] { fn(static_cast<Ads&>(st->root())); }); };
+}
+
 void subscribeLifecycle(Ads& a) {
     plat::LifecycleHub* life = a.sv.lifecycle;
     if (!life) return;
-    plat::Stage* st = &a.stage();
-    // Handlers run outside any stage call, so each one opens a stage scope of its own
-    // (clips discarded by it are freed once it returns).
-    auto wrap = [st](std::function<void(Ads&)> fn) {
-        return [st, fn](const std::string&) {
-            plat::Stage::Scope scope(*st);
-            fn(static_cast<Ads&>(st->root()));
-        };
-    };
-    life->subscribe(Notice::Activate, "onResume", wrap([](Ads& g) { g.onResume(); }));
-    life->subscribe(Notice::Activate, "handleActivate", wrap([](Ads& g) { g.handleActivate(); }));
+    life->subscribe(Notice::Activate, "onResume", fromOutside(a, [](Ads& g) { g.onResume(); }));
+    life->subscribe(Notice::Activate, "handleActivate",
+                    fromOutside(a, [](Ads& g) { g.handleActivate(); }));
     life->subscribe(Notice::Deactivate, "handleDeactivate",
-                    wrap([](Ads& g) { g.handleDeactivate(); }));
+                    fromOutside(a, [](Ads& g) { g.handleDeactivate(); }));
+    plat::Stage* st = &a.stage();
     life->subscribe(Notice::Key, "handleKeys", [st](const std::string& key) {
-        plat::Stage::Scope scope(*st);
-        Ads& g = static_cast<Ads&>(st->root());
-        g.handleKeys(key);
-        // The back key on the menu offers the exit dialog, and takes it away again.
-        if ((key == "Back" || key == "Escape") && g.currentFrame() == 2) {
-            Clip& dlg = g.ch("exitDlg");
-            dlg.visible = !dlg.visible;
-        }
+        st->fromOutside([&] {
+            Ads& g = static_cast<Ads&>(st->root());
+            g.handleKeys(key);
+            // The back key on the menu offers the exit dialog, and takes it away again.
+            if ((key == "Back" || key == "Escape") && g.currentFrame() == 2) {
+                Clip& dlg = g.ch("exitDlg");
+                dlg.visible = !dlg.visible;
+            }
+        });
     });
 }
 
 void subscribeNetworkChanges(Ads& a) {
     plat::NetworkInfo* net = a.sv.network;
     if (!net) return;
-    plat::Stage* st = &a.stage();
-    net->subscribeChange("isConnectionOn", [st] {
-        plat::Stage::Scope scope(*st);
-        static_cast<Ads&>(st->root()).isConnectionOn();
-    });
+    net->subscribeChange("isConnectionOn", fromOutside(a, [](Ads& g) { g.isConnectionOn(); }));
 }
 
 void quitApplication(Ads& a) {

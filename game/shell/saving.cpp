@@ -12,11 +12,12 @@ using plat::Clip;
 StateRefs Ads::state() {
     StateRefs v;
     v.my = &MyVar;
-    v.clock = this;
-    v.inventory = this;
-    v.sound = this;
-    v.adBreak = this;
-    v.connectivity = this;
+    v.clock = &clocks;
+    v.inventory = &inventory;
+    v.sound = &sound;
+    v.adBreak = &adBreak;
+    v.connectivity = &connectivity;
+    v.hint = &hint;
     v.screens = this;
     v.kept = this;
     return v;

@@ -135,8 +135,7 @@ void Sequence::start() {
     if (steps_.empty()) return;
     auto run = std::make_shared<Run>(stage_, owner_, std::move(steps_));
     steps_.clear();
-    plat::Stage::Scope scope(stage_);
-    run->go();
+    stage_.fromOutside([&] { run->go(); });
 }
 
 }  // namespace game

@@ -45,23 +45,28 @@ struct SoundFields {
     int subSoundObj = 0;
 };
 
-// Advertising: the break, the banner, the full-screen and video advertisements, the hint's
-// video.
+// Advertising: the break, the banner and the full-screen advertisements.
 struct AdBreakFields {
     bool adStatus = false;  // the break was paused by going to the background
     // Identifiers from the build-time settings.
-    std::string bta, ita, android_app_id, android_video_zone;
+    std::string bta, ita;
     bool smartVis1 = false;
     bool smartVis2 = false;
+    // The standard banner was asked for since the last smart-banner request.
+    bool fallbackAsked = false;
+    // Inside our own call to load a full-screen advertisement.
+    bool inInterstitialLoad = false;
+};
+
+// The hint offer and its video advertisement.
+struct HintFields {
+    // Identifiers from the build-time settings.
+    std::string android_app_id, android_video_zone;
     std::string cur_app_id, cur_video_zone;
     std::optional<plat::VideoAd> interstitialVideoAd;
     // A video asked for by Accept and not yet answered by not filled or closed (nor given up
     // by Decline): fills and closes act only then.
     bool videoRequested = false;
-    // The standard banner was asked for since the last smart-banner request.
-    bool fallbackAsked = false;
-    // Inside our own call to load a full-screen advertisement.
-    bool inInterstitialLoad = false;
 };
 
 // The connectivity watch.

@@ -42,6 +42,10 @@ ConnectivityFields* groupOf<ConnectivityFields>(const StateRefs& v) {
     return v.connectivity;
 }
 template <>
+HintFields* groupOf<HintFields>(const StateRefs& v) {
+    return v.hint;
+}
+template <>
 ScreenFields* groupOf<ScreenFields>(const StateRefs& v) {
     return v.screens;
 }
@@ -358,9 +362,9 @@ std::vector<FieldDesc> buildSchema() {
         {"adStatus", K::Bool, kNoReset, of(&AdBreakFields::adStatus)},
         {"smartVis1", K::Bool, kNoReset, of(&AdBreakFields::smartVis1)},
         {"smartVis2", K::Bool, kNoReset, of(&AdBreakFields::smartVis2)},
-        {"cur_app_id", K::Text, kNoReset, of(&AdBreakFields::cur_app_id)},
-        {"cur_video_zone", K::Text, kNoReset, of(&AdBreakFields::cur_video_zone)},
-        {"videoRequested", K::Bool, kNoReset, of(&AdBreakFields::videoRequested)},
+        {"cur_app_id", K::Text, kNoReset, of(&HintFields::cur_app_id)},
+        {"cur_video_zone", K::Text, kNoReset, of(&HintFields::cur_video_zone)},
+        {"videoRequested", K::Bool, kNoReset, of(&HintFields::videoRequested)},
         {"hasWifi", K::Bool, kNoReset, of(&ConnectivityFields::hasWifi)},
         {"mutStart", K::Bool, kPlayAgain, of(&SoundFields::mutStart)},
         {"bg_mut", K::Bool, kPlayAgain, of(&SoundFields::bg_mut)},

@@ -65,6 +65,7 @@ struct StateRefs {
     SoundFields* sound = nullptr;
     AdBreakFields* adBreak = nullptr;
     ConnectivityFields* connectivity = nullptr;
+    HintFields* hint = nullptr;
     ScreenFields* screens = nullptr;
     KeptFields* kept = nullptr;
     int32_t ans = 0;  // written as `ans`: the item number of the item pressed last

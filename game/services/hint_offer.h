@@ -1,0 +1,25 @@
+#pragma once
+// The hint offer: its video advertisement and the walkthrough. Part of the game controller,
+// with the fields it owns.
+#include "engine/clip.h"
+#include "game/state/ads_fields.h"
+#include "host/ad_clients.h"
+
+namespace game {
+
+class Ads;
+
+class HintOffer : public HintFields {
+  public:
+    explicit HintOffer(Ads& controller);
+    void videoSetup();
+    void walk_fun(plat::PointerEvent&);
+    void openWalkthrough();
+    void playVideo();
+    void handleInterstitialEvent(const plat::VideoEvent& e);
+
+  private:
+    Ads& ctl;
+};
+
+}  // namespace game
