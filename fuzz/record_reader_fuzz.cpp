@@ -43,25 +43,23 @@ struct Harness {
 
         game::Ads& a = game->ads();
         plat::Stage& st = game->stage();
-        {
-            plat::Stage::Scope scope(st);
+        st.fromOutside([&] {
             a.gotoAndStop("playpage");
             a.frame2();
             if (a.ch("loadbtn").visible) {
                 plat::PointerEvent e;
                 a.loadbtn_fun(e);
             }
-        }
+        });
         st.advanceMs(3000);
-        {
-            // Back to the menu as play again would, ready for the next input.
-            plat::Stage::Scope scope(st);
+        // Back to the menu as play again would, ready for the next input.
+        st.fromOutside([&] {
             a.allremovedfuns();
             a.resetvaribl();
             game::MyVar.reset_fun();
             a.gametimeStart = false;
             a.gotoAndStop("playpage");
-        }
+        });
         st.advanceMs(100);
         game::MyVar.so = own;
     }
