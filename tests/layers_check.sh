@@ -9,6 +9,9 @@ inc() { grep -rnE '^\s*#\s*include\s*[<"]' "$@" 2>/dev/null | grep -E "$pat"; }
 bad=$( { pat='[<"](SDL|nlohmann|host/|backends/|game/|apps/)' inc engine
          pat='[<"](SDL|backends/|apps/)' inc game host
          pat='[<"](game/|apps/)' inc backends
+         # Backends stand side by side; only backends/common is shared.
+         pat='[<"]backends/(sdl|web|sim)/' inc backends/fake backends/common
+         pat='[<"]backends/(fake|web|sim)/' inc backends/sdl
          # The simulated clients serve the web build too: no SDL, no operating system.
          pat='[<"](SDL|backends/(sdl|fake|common)/|sys/|linux/|net/|netinet/|unistd|ifaddrs|spawn|fcntl)' inc backends/sim
          pat='[<"]game/(shell|scenes|puzzles|services|library|game)' inc game/content game/state

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "apps/inspect.h"
+#include "apps/lookup.h"
 #include "apps/web/web_app.h"
 #include "host/network.h"
 

@@ -2,7 +2,7 @@
 set(ESCAPE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the playable page goes")
 
 add_executable(escape-web apps/web/web_main.cpp apps/web/web_platform.cpp apps/web/test_hook.cpp
-                          apps/host_loop.cpp apps/inspect.cpp apps/sim_clients.cpp)
+                          apps/host_loop.cpp apps/lookup.cpp apps/sim_clients.cpp)
 target_compile_options(escape-web PRIVATE ${ESCAPE_WARNINGS})
 target_link_libraries(escape-web PRIVATE escape_game escape_backend_web escape_backend_sim)
 set_target_properties(escape-web PROPERTIES OUTPUT_NAME escape SUFFIX ".js"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "backends/sdl/file_store.h"
+#include "backends/common/record_codec.h"
 #include "host/store.h"
 
 namespace plat {

@@ -31,8 +31,10 @@ int lastFrame(const UseSpot& r) {
     return r.last > 0 ? r.last : waitingFrames(r) + 1;
 }
 std::string defName(const UseSpot& r, std::string_view part = "") {
-    std::string n = "Spot_" + std::string(r.name);
-    if (!part.empty()) n += "_" + std::string(part);
+    // Appended piece by piece: GCC 12 warns falsely on "literal" + string here.
+    std::string n("Spot_");
+    n.append(r.name);
+    if (!part.empty()) n.append("_").append(part);
     return n;
 }
 // The item whose clip is made transparent while the animation uses it.

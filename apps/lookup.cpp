@@ -1,4 +1,4 @@
-#include "apps/inspect.h"
+#include "apps/lookup.h"
 
 #include <functional>
 #include <utility>
