@@ -74,6 +74,7 @@ struct Pickup {
     int retire = 0;             // arrSpliceFun(retire) and the zoom-out after the hide
     bool clue = false;          // the rope: the clue animation `tt` after the pickup
     std::string_view clueText;  // what the clue animation shows
+    Flag clueSeen = nullptr;    // set when the clue animation has been seen to its end
 };
 
 const std::vector<Pickup>& pickups();
@@ -112,7 +113,8 @@ struct StateView {
     std::vector<RewardPicture> pictures;
     // A part of the open close-up (`dr`) that shows its frame 2 once this flag is set.
     Flag openPart = nullptr;
-    bool rope = false;           // the before-look holds the rope `pt1`, hidden once `roap_taken`
+    // The before-look holds a pickup's picture `pt1`, hidden once this flag is set.
+    Flag heldPicture = nullptr;
     std::string_view afterText;  // what the after-look says
 };
 

@@ -103,9 +103,9 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
     tt.scripts[1] = [](Clip& c) { c.stop(); };
     tt.scripts[2] = [](Clip& c) { ads(c).DisabledFunc(); };
     tt.scripts[156] = [](Clip& c) { ads(c).EnabledFunc(); };
-    tt.scripts[157] = [](Clip& c) {
+    tt.scripts[157] = [seen = p.clueSeen](Clip& c) {
         c.stop();
-        MyVar.seen_1 = true;
+        if (seen) MyVar.*seen = true;
     };
     const std::string full(p.clueText);
     for (int from = 2; from < kClueFrames; from += 10) {

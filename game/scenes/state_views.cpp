@@ -83,7 +83,7 @@ void shapeView(ClipDef& z, const StateView& v) {
     const StateView* row = &v;
     z.scripts[1] = [row](Clip& c) {
         c.stop();
-        if (row->rope && MyVar.roap_taken) c.ch("pt1").visible = false;
+        if (row->heldPicture && MyVar.*row->heldPicture) c.ch("pt1").visible = false;
         for (const LookTest& t : row->tests)
             if (allSet(t.all)) goTo(c, t.to);
     };
@@ -102,7 +102,7 @@ void shapeView(ClipDef& z, const StateView& v) {
         pl.y = cy;
         z.placements.push_back(pl);
     }
-    if (v.rope) {
+    if (v.heldPicture) {
         plat::Placement pl;
         pl.name = "pt1";
         pl.def = "ViewPicture_1";
