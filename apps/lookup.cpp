@@ -8,6 +8,7 @@
 #include "game/content/items.h"
 #include "game/game.h"
 #include "game/state/my_var.h"
+#include "game/state/schema.h"
 
 namespace apps {
 
@@ -15,43 +16,16 @@ using plat::Value;
 
 namespace {
 
-Value ints(const std::vector<int32_t>& v) {
-    plat::List l;
-    for (int32_t n : v) l.emplace_back(n);
-    return l;
-}
-
 bool readAds(game::Ads& a, const std::string& f, Value& out) {
-    const std::vector<std::pair<const char*, std::function<Value()>>> rows{
-        {"array", [&] { return ints(a.array); }},
-        {"total", [&] { return Value(a.total); }},
-        {"once", [&] { return Value(a.once); }},
-        {"gametimeStart", [&] { return Value(a.gametimeStart); }},
-        {"gameStatus", [&] { return Value(a.gameStatus); }},
-        {"timerunss", [&] { return Value(a.timerunss); }},
-        {"min", [&] { return Value(a.min); }},
-        {"sec", [&] { return Value(a.sec); }},
-        {"score", [&] { return Value(a.score); }},
-        {"timeCnt", [&] { return Value(a.timeCnt); }},
-        {"gametimePause", [&] { return Value(a.gametimePause); }},
-        {"timedeactive", [&] { return Value(a.timedeactive); }},
-        {"adStatus", [&] { return Value(a.adStatus); }},
-        {"mutStart", [&] { return Value(a.mutStart); }},
-        {"bg_mut", [&] { return Value(a.bg_mut); }},
-        {"ef_mut", [&] { return Value(a.ef_mut); }},
-        {"Tstr", [&] { return Value(a.Tstr); }},
-        {"Rstr", [&] { return Value(a.Rstr); }},
-        {"lstr", [&] { return Value(a.lstr); }},
-        {"inputLocked", [&] { return Value(a.stage().inputLocked); }},
-        {"clockRunning", [&] { return Value(a.stage().timerActive(a.gid)); }},
-        {"countdownRunning", [&] { return Value(a.stage().timerActive(a.tInt)); }},
-    };
-    for (const auto& [n, get] : rows)
-        if (f == n) {
-            out = get();
-            return true;
-        }
-    return false;
+    if (f == "inputLocked")
+        out = Value(a.stage().inputLocked);
+    else if (f == "clockRunning")
+        out = Value(a.stage().timerActive(a.gid));
+    else if (f == "countdownRunning")
+        out = Value(a.stage().timerActive(a.tInt));
+    else
+        return game::printField(a.state(), game::Owner::AdsField, f, out);
+    return true;
 }
 
 bool readProp(const plat::Clip& c, const std::string& p, Value& out) {
