@@ -471,7 +471,8 @@ TEST_F(Services, FirstAcceptPlaysAVideoThenOpensTheWalkthrough) {
     EXPECT_FALSE(visible("watch_vid"));
     EXPECT_FALSE(MyVar.Hint_clicked);
     EXPECT_TRUE(MyVar.screenDismiss);
-    EXPECT_EQ(opened(), (std::vector<std::string>{game::settings::kWalkthroughUrl}));
+    // No address set at build time: the game's own walkthrough page.
+    EXPECT_EQ(opened(), (std::vector<std::string>{plat::kWalkthroughPage}));
     EXPECT_FALSE(music()) << "the browser is in front";
     run("background");
     run("foreground");

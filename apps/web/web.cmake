@@ -24,3 +24,14 @@ add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/index.html)
 add_custom_target(escape-web-page ALL DEPENDS ${ESCAPE_WEB_OUT}/index.html)
 add_dependencies(escape-web escape-web-page)
+
+# The walkthrough page beside the game, written from the content rows by the same code as the
+# desktop's, run under node.
+add_executable(escape-walkthrough apps/walkthrough/walkthrough_main.cpp)
+target_compile_options(escape-walkthrough PRIVATE ${ESCAPE_WARNINGS})
+target_link_libraries(escape-walkthrough PRIVATE escape_game)
+target_link_options(escape-walkthrough PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/walkthrough.html
+  COMMAND node $<TARGET_FILE:escape-walkthrough> ${ESCAPE_WEB_OUT}/walkthrough.html
+  DEPENDS escape-walkthrough)
+add_custom_target(escape-walkthrough-page ALL DEPENDS ${ESCAPE_WEB_OUT}/walkthrough.html)

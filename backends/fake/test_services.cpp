@@ -24,6 +24,11 @@ bool TestBrowser::open(const std::string& url) {
     return succeeds_ && isWebUrl(url);
 }
 
+bool TestBrowser::openWalkthroughPage() {
+    opened_.push_back(kWalkthroughPage);
+    return succeeds_;
+}
+
 void TestAdClient::setup(const std::string& bannerUnitId) {
     calls_.push_back("setup:" + bannerUnitId);
 }

@@ -49,6 +49,8 @@ class TestBrowser : public Browser {
   public:
     // Records every request; succeeds for web addresses unless told to fail.
     bool open(const std::string& url) override;
+    // Recorded by its file name, kWalkthroughPage.
+    bool openWalkthroughPage() override;
     void setSucceeds(bool ok) { succeeds_ = ok; }
     const std::vector<std::string>& opened() const { return opened_; }
 

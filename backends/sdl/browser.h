@@ -11,6 +11,8 @@ class DesktopBrowser : public Browser {
     // Refuses anything but web addresses, with one line on stderr; a failure of the opener
     // is said on stderr too.
     bool open(const std::string& url) override;
+    // file:// and the walkthrough's path in the build folder, fixed when the game is built.
+    bool openWalkthroughPage() override;
 };
 
 }  // namespace plat

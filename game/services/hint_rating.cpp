@@ -38,7 +38,11 @@ void HintOffer::openWalkthrough() {
     ctl.ch("watch_vid").visible = false;
     MyVar.Hint_clicked = false;
     // Music and banner come back when the game returns to the front from the browser.
-    ctl.openOutside(settings::kWalkthroughUrl);
+    // No address set at build time: the game's own walkthrough page.
+    if (*settings::kWalkthroughUrl)
+        ctl.openOutside(settings::kWalkthroughUrl);
+    else if (ctl.sv.browser)
+        ctl.sv.browser->openWalkthroughPage();
 }
 
 void HintOffer::playVideo() {

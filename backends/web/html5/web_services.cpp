@@ -4,6 +4,8 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace plat::web {
 
@@ -19,6 +21,15 @@ EM_JS(int, browser_open, (const char* url), {
     if (!w) return 0;
     try { w.opener = null; } catch (e) {}
     return 1;
+});
+
+// The page's own address with its last part replaced by `file` (malloc'd; the caller frees).
+EM_JS(char*, beside_page, (const char* file), {
+    var u = '';
+    try { u = new URL(UTF8ToString(file), document.baseURI).href; } catch (e) { u = ''; }
+    var n = lengthBytesUTF8(u) + 1, p = _malloc(n);
+    if (p) stringToUTF8(u, p, n);
+    return p;
 });
 
 EM_JS(void, wake_lock, (int on), {
@@ -64,6 +75,14 @@ bool WebBrowser::open(const std::string& url) {
         return true;
     }
     return openNow(url);
+}
+
+bool WebBrowser::openWalkthroughPage() {
+    char* u = beside_page(kWalkthroughPage);
+    std::string url = u ? u : "";
+    std::free(u);
+    // Served over http(s), the page's own address is a web one; anything else is refused.
+    return open(url);
 }
 
 void WebBrowser::touchLifted() {

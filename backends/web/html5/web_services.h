@@ -22,6 +22,8 @@ class WebNetwork : public NetworkInfo {
 class WebBrowser : public Browser {
   public:
     bool open(const std::string& url) override;
+    // walkthrough.html beside the page, at the page's own address.
+    bool openWalkthroughPage() override;
 
     // The front-end brackets a touch press's delivery with these.
     void touchPressBegins() { inTouchPress_ = true; }
