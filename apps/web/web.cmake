@@ -30,7 +30,9 @@ add_dependencies(escape-web escape-web-page)
 add_executable(escape-walkthrough apps/walkthrough/walkthrough_main.cpp)
 target_compile_options(escape-walkthrough PRIVATE ${ESCAPE_WARNINGS})
 target_link_libraries(escape-walkthrough PRIVATE escape_game)
-target_link_options(escape-walkthrough PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+target_link_options(escape-walkthrough PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  # One file: the emscripten of Debian would fetch() a separate .wasm, which node refuses.
+  -sSINGLE_FILE=1)
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/walkthrough.html
   COMMAND node $<TARGET_FILE:escape-walkthrough> ${ESCAPE_WEB_OUT}/walkthrough.html
   DEPENDS escape-walkthrough)
