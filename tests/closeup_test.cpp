@@ -80,6 +80,20 @@ TEST_F(CloseupFixture, ClickZoomsInUnderTheLockThenShowsBack) {
     EXPECT_EQ(dc(3)->alpha, 1.0f);
 }
 
+// Whatever state the fields were left in, a press that opens a close-up ends with input on.
+TEST_F(CloseupFixture, APressWithDownNumLeftAt1StillZoomsInAndGivesInputBack) {
+    newGame();
+    enter("f1");
+    wait(1000);
+    MyVar.down_num = 1;
+    tap("scene.dor.d1");
+    EXPECT_EQ(dc(1)->scaleX, 0.0f) << "the zoom-in runs";
+    wait(300);
+    EXPECT_FALSE(st().inputLocked);
+    EXPECT_TRUE(back().visible);
+    EXPECT_EQ(MyVar.down_num, 1);
+}
+
 TEST_F(CloseupFixture, BackButtonZoomsOutAndEveryZoomClipReturnsToFrame1) {
     newGame();
     const int indexBefore = dor().childIndex(zoom(1));

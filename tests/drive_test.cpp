@@ -196,11 +196,17 @@ TEST(Drive, ItemPagesToItsSlotAndTheInventoryGuardHolds) {
                               "item 8\nexpect pannals.content.md8.currentFrame 2\n",
                           cwd);
     EXPECT_EQ(r.status, 0) << r.output;
-    r = runDrive(kToMain + "guard inventory\ngive 3\nwait 1500\ngive 3\n", cwd);
+    // A second take of a held item does nothing; a twenty-third item trips the guard.
+    r = runDrive(kToMain + "guard inventory\ngive 3\nwait 1500\ngive 3\nexpect Ads.array [3]\n",
+                 cwd);
+    EXPECT_EQ(r.status, 0) << r.output;
+    std::string many;
+    for (int n = 1; n <= 23; ++n) many += "give " + std::to_string(n) + "\n";
+    r = runDrive(kToMain + "guard inventory\n" + many, cwd);
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("line 11: the inventory holds [3, 3] (an item twice)"),
-              std::string::npos)
+    EXPECT_NE(r.output.find("line 31: the inventory holds [23, 22, "), std::string::npos)
         << r.output;
+    EXPECT_NE(r.output.find("(more than 22 items)"), std::string::npos) << r.output;
     r = runDrive(kToMain + "item 4\n", cwd);
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("item 4 is not on a slot"), std::string::npos) << r.output;

@@ -211,6 +211,32 @@ TEST_F(InventoryFixture, FlowerRewardCalledFiveTimesGivesItem8Once) {
     EXPECT_FALSE(st().inputLocked);
 }
 
+// An item is held once, however a second take comes: a pickup armed again (its flag cleared
+// behind its back, as a damaged record did), the driver, a fly-in still under way.
+TEST_F(InventoryFixture, TakingAnItemAlreadyHeldDoesNothing) {
+    newGame();
+    run("goto f7");
+    MyVar.MArr8.emplace_back(int32_t{1});  // the altar cabinet's close-up, opened
+    MyVar.open2 = MyVar.open3 = true;
+    run("goto f8");
+    run("goto f7");
+    wait(1000);
+    give({11, 10});
+    run("give 10");  // again
+    EXPECT_EQ(ads().array, (std::vector<int32_t>{10, 11}));
+    wait(1300);
+    ASSERT_FALSE(st().inputLocked);
+    MyVar.clue1_taken = false;
+    tap("scene.dor.d1");
+    wait(500);
+    ASSERT_NE(clip("scene.dor.m1.dc.open2.pt2"), nullptr);
+    ASSERT_TRUE(clip("scene.dor.m1.dc.open2.pt2")->visible);
+    tap("scene.dor.m1.dc.open2.pt2");
+    wait(2000);
+    EXPECT_EQ(ads().array, (std::vector<int32_t>{10, 11}));
+    EXPECT_FALSE(st().inputLocked);
+}
+
 TEST_F(InventoryFixture, PageButtonsStopAtTheFirstAndFourthPage) {
     newGame();
     give({2});

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "backends/sdl/file_store.h"
+#include "game/content/items.h"
 #include "game/scenes/use_spots.h"
 #include "game_fixture.h"
 #include "host/store.h"
@@ -82,6 +83,13 @@ bool* flagField(const std::string& name) {
     return nullptr;
 }
 
+// The record key of item n's taken flag (the flags are stored in another order).
+std::string takenFlagOf(int n) {
+    for (const auto& f : game::takenFlags())
+        if (f.field == game::itemRow(n).taken) return f.name;
+    return "";
+}
+
 std::vector<std::string> flagNames() {
     std::vector<std::string> names;
     for (const auto* g : {&game::takenFlags(), &game::useFlags(), &game::puzzleFlags(),
@@ -126,13 +134,6 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     a.gesec = 3;
     a.sub = 4;
     a.mm = 5;
-    a.pFrame = "p";
-    a.arr = {Value("first")};
-    a.dummyarry = {Value("second"), 2};
-    a.backArray = {1};
-    a.puzzlearry = {Value(true)};
-    a.clueArr = {Value("")};
-    MyVar.ZoomCount = "z";
     MyVar.NCount = 6;
     MyVar.cnt = 7;
     MyVar.ClueCount = 8;
@@ -144,6 +145,8 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     // Every other flag, so a flag read into its neighbour's field shows.
     const std::vector<std::string> flags = flagNames();
     for (size_t i = 0; i < flags.size(); ++i) *flagField(flags[i]) = i % 2 == 0;
+    // The held items' own flags are set, or the record is unreadable.
+    *flagField(takenFlagOf(2)) = *flagField(takenFlagOf(7)) = true;
 
     struct Row {
         std::string name;
@@ -154,7 +157,7 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
         {"lastFrame", int32_t{6}, [] { return myVar("lastFrame"); }},
         {"TopCount", int32_t{0}, [] { return myVar("TopCount"); }},
         {"down_num", int32_t{0}, [] { return myVar("down_num"); }},
-        {"ZoomCount", "z", [] { return myVar("ZoomCount"); }},
+        {"ZoomCount", "", [] { return myVar("ZoomCount"); }},
         {"NCount", int32_t{6}, [] { return myVar("NCount"); }},
         {"cnt", int32_t{7}, [] { return myVar("cnt"); }},
         {"ClueCount", int32_t{8}, [] { return myVar("ClueCount"); }},
@@ -172,19 +175,17 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
         {"gesec", int32_t{3}, [this] { return Value(ads().gesec); }},
         {"sub", int32_t{4}, [this] { return Value(ads().sub); }},
         {"mm", int32_t{5}, [this] { return Value(ads().mm); }},
-        {"pFrame", "p", [this] { return Value(ads().pFrame); }},
-        // `arr` is written twice, the controller's arr then its dummyarry; the second stays
-        // and is read into both.
-        {"arr", List{Value("second"), 2}, [this] { return Value(ads().arr); }},
-        {"dummyarry", List{Value("second"), 2}, [this] { return Value(ads().dummyarry); }},
-        {"backArray", List{1}, [this] { return Value(ads().backArray); }},
-        {"puzzlearry", List{Value(true)}, [this] { return Value(ads().puzzlearry); }},
+        // Never given a value by the game: a record holding another is unreadable (below).
+        {"pFrame", "", [this] { return Value(ads().pFrame); }},
+        {"arr", List{}, [this] { return Value(ads().arr); }},
+        {"dummyarry", List{}, [this] { return Value(ads().dummyarry); }},
+        {"backArray", List{}, [this] { return Value(ads().backArray); }},
+        {"puzzlearry", List{}, [this] { return Value(ads().puzzlearry); }},
         {"clueArr", List{Value("")}, [this] { return Value(ads().clueArr); }},
     };
     for (size_t i = 0; i < flags.size(); ++i)
-        rows.push_back({flags[i], i % 2 == 0, [n = flags[i]] { return myVar(n); }});
+        rows.push_back({flags[i], *flagField(flags[i]), [n = flags[i]] { return myVar(n); }});
     for (const Row& r : rows) {
-        if (r.name == "arr") continue;
         ASSERT_TRUE(r.got() == r.want) << "set-up of " << r.name << ": " << shown(r.got());
     }
     // Continue also makes the hotspot changes of uses recorded before their input-on frame
@@ -315,6 +316,21 @@ TEST_F(SaveFixture, StoredNumbersAtTheEdgesOfTheirRangesAreKept) {
              f.wait(2000);
              EXPECT_EQ(f.clip("tmt.timer_txt")->text, "5000000:02");
          }},
+        {"the clock's texts at their edges",
+         [](Json& j) {
+             j["min"] = "5000000";
+             j["sec"] = "0";
+         },
+         [](SaveFixture& f) { EXPECT_EQ(f.clip("tmt.timer_txt")->text, "5000000:0"); }},
+        {"all 22 slots full",
+         [](Json& j) {
+             j["array"] = Json::array();
+             for (int n = 30; n < 52; ++n) {
+                 j["array"].push_back(n);
+                 j[takenFlagOf(n)] = true;
+             }
+         },
+         [](SaveFixture& f) { EXPECT_EQ(f.ads().array.size(), 22u); }},
         {"every hotspot of the busiest scene",
          [](Json& j) {
              j["MArr5"] = Json::array({"", 6, 5, 4, 3, 2, 1});
@@ -404,6 +420,40 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
         {"TopCount 99", [](Json& j) { j["TopCount"] = 99; }},
         {"TopCount -1", [](Json& j) { j["TopCount"] = -1; }},
         {"down_num 2", [](Json& j) { j["down_num"] = 2; }},
+        // More items than slots, each with its flag set: the panel would hold 30.
+        {"items 1 to 30 held",
+         [](Json& j) {
+             j["array"] = Json::array();
+             for (int n = 1; n <= 30; ++n) {
+                 j["array"].push_back(n);
+                 j[takenFlagOf(n)] = true;
+             }
+         }},
+        {"23 items held",
+         [](Json& j) {
+             j["array"] = Json::array();
+             for (int n = 1; n <= 23; ++n) j["array"].push_back(n);
+         }},
+        // A held item whose pickup is armed again would be taken a second time.
+        {"held item's taken flag false", [](Json& j) { j["ook_taken"] = false; }},
+        {"held item's taken flag absent", [](Json& j) { j.erase("ook_taken"); }},
+        // Fields the game never assigns are written back at every save.
+        {"pFrame holds 2 MB", [](Json& j) { j["pFrame"] = std::string(2 << 20, 'x'); }},
+        {"pFrame holds a number", [](Json& j) { j["pFrame"] = 1; }},
+        {"ZoomCount holds text", [](Json& j) { j["ZoomCount"] = "f3"; }},
+        {"arr holds data", [](Json& j) { j["arr"] = Json::array({std::string(1000, 'a')}); }},
+        {"backArray holds data", [](Json& j) { j["backArray"] = Json::array({1}); }},
+        {"puzzlearry holds data", [](Json& j) { j["puzzlearry"] = Json::array({true}); }},
+        {"clueArr holds more",
+         [](Json& j) {
+             j["clueArr"] = Json::array({"", "x"});
+         }},
+        // The clock's texts are what the clock writes: digits.
+        {"min not digits", [](Json& j) { j["min"] = "1a"; }},
+        {"min far above any game", [](Json& j) { j["min"] = "99999999"; }},
+        {"min empty", [](Json& j) { j["min"] = ""; }},
+        {"sec 60", [](Json& j) { j["sec"] = "60"; }},
+        {"sec 2 MB", [](Json& j) { j["sec"] = std::string(2 << 20, '0'); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -445,4 +495,109 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
         EXPECT_EQ(ads().score, 0);
         EXPECT_EQ(ads().timeCnt, 0);
     }
+}
+
+// The close-up fields of a record must fit its scene: Continue closes one that does not, and
+// touches nothing else. Probed along a whole playthrough, real saves hold (K listed, 1, true),
+// (0, 0, false) and (0, 0, true) only.
+TEST_F(SaveFixture, ACloseUpThatDoesNotFitItsSceneIsClosedOnContinue) {
+    newGame();
+    run("goto f1");
+    wait(1000);
+    run("background");
+    const Json good = Json::parse(slurp(file()));
+    ASSERT_EQ(good["lastFrame"], 5);
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> edit;
+        int topCount, downNum;  // after Continue
+        bool closeUpOpen;
+    };
+    const Case cases[] = {
+        {"open with no close-up named",
+         [](Json& j) {
+             j["TopCount"] = 0;
+             j["down_num"] = 1;
+         },
+         0, 0, false},
+        {"open with no close-up named, HitClip set",
+         [](Json& j) {
+             j["TopCount"] = 0;
+             j["down_num"] = 1;
+             j["HitClip"] = true;
+         },
+         0, 0, false},
+        {"a hotspot the scene's list no longer holds",
+         [](Json& j) {
+             j["MArr2"] = Json::array({"", 1, 2, 4});
+             j["TopCount"] = 3;
+             j["down_num"] = 1;
+             j["HitClip"] = true;
+         },
+         0, 0, false},
+        {"a hotspot the scene does not have",
+         [](Json& j) {
+             j["TopCount"] = 6;
+             j["down_num"] = 0;
+         },
+         0, 0, false},
+        {"a listed close-up saved before its zoom-in: it zooms in",
+         [](Json& j) {
+             j["TopCount"] = 3;
+             j["down_num"] = 0;
+             j["HitClip"] = true;
+         },
+         3, 1, true},
+        {"a listed close-up, open",
+         [](Json& j) {
+             j["TopCount"] = 2;
+             j["down_num"] = 1;
+             j["HitClip"] = true;
+         },
+         2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json j = good;
+        c.edit(j);
+        spit(file(), j.dump(2));
+        run("restart");
+        continueGame();
+        wait(500);
+        EXPECT_EQ(ads().currentLabel(), "f1");
+        EXPECT_EQ(MyVar.TopCount, c.topCount);
+        EXPECT_EQ(MyVar.down_num, c.downNum);
+        EXPECT_EQ(MyVar.HitClip, c.closeUpOpen);
+        EXPECT_EQ(clip("scene.Down_btn")->visible, c.closeUpOpen);
+        EXPECT_EQ(clip("Left_btn")->visible, !c.closeUpOpen);
+        EXPECT_EQ(MyVar.MArr2.size(), j["MArr2"].size()) << "the list stays as stored";
+        EXPECT_FALSE(st().inputLocked);
+        // Every hotspot press opens its close-up and gives input back.
+        if (c.closeUpOpen) tap("scene.Down_btn");
+        wait(500);
+        tap("scene.dor.d1");
+        wait(60000);
+        EXPECT_FALSE(st().inputLocked) << "a hotspot press left input locked";
+        EXPECT_EQ(clip("scene.dor.m1")->currentFrame(), 2);
+        EXPECT_TRUE(clip("scene.Down_btn")->visible);
+    }
+}
+
+TEST_F(SaveFixture, TheSideSceneContinuesWithNoCloseUpOpen) {
+    newGame();
+    run("goto f10");
+    wait(1000);
+    run("background");
+    Json j = Json::parse(slurp(file()));
+    ASSERT_EQ(j["lastFrame"], 14);
+    j["TopCount"] = 2;
+    j["down_num"] = 1;
+    j["HitClip"] = true;
+    spit(file(), j.dump(2));
+    run("restart");
+    continueGame();
+    EXPECT_EQ(ads().currentLabel(), "f10");
+    EXPECT_EQ(MyVar.TopCount, 0);
+    EXPECT_EQ(MyVar.down_num, 0);
+    EXPECT_FALSE(MyVar.HitClip);
 }

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "backends/fake/memory_store.h"
+#include "game/content/items.h"
 #include "game/state/record.h"
 
 using game::FieldDesc;
@@ -85,6 +86,8 @@ Value wrongFor(FieldKind k) {
 
 // An unusual value that the record's check still accepts.
 Value inRange(const FieldDesc& f, int32_t n) {
+    if (f.onlyStart) return f.access.start();
+    if (f.digits) return plat::formatNumber(f.digits->hi);
     if (f.range && f.kind == FieldKind::Hotspots)
         return List{Value(""), Value(static_cast<int32_t>(f.range->hi))};
     if (f.range) return static_cast<int32_t>(f.range->hi);
@@ -112,6 +115,8 @@ TEST(StateSchema, EveryStoredFieldRoundTrips) {
         EXPECT_EQ(f->access.get(ra), v) << f->name << ": two descriptors share one member";
     ra.ans = 12;
     a.my.lastFrame = 9;
+    // A held item's taken flag is set in any record the game writes.
+    for (int32_t item : a.array) a.my.*(game::itemRow(item).taken) = true;
 
     plat::MemoryStore so;
     game::writeRecord(ra, so);

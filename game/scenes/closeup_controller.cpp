@@ -101,6 +101,9 @@ void Dor::m_fun1(PointerEvent& e) {
     mclip = zoom(*this, numOf(d)).ref();
     MyVar.HitClip = true;
     MyVar.TopCount = numOf(d);
+    // A press opens with the zoom-in, whose end gives input back; a down_num left at 1 would
+    // take the "already zoomed in" way and keep the lock on for good.
+    MyVar.down_num = 0;
     showArrows(false);
     setFun();
 }

@@ -87,6 +87,8 @@ void Inventory::pannalscontentclicks(PointerEvent& e) {
 }
 
 void Inventory::subtakeInv(int32_t itemNo) {
+    // An item is held once: a second take (a pickup armed again, a damaged record) is ignored.
+    if (std::find(array.begin(), array.end(), itemNo) != array.end()) return;
     ctl.DisabledFunc();
     ctl.playSound("object");
     array.insert(array.begin(), itemNo);

@@ -47,6 +47,7 @@ bool Ads::loadFun() {
     // a new clock, and the live handles stay.
     StateRefs v = state();
     readRecord(v, so);
+    fitCloseUpToScene(v);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 #include <type_traits>
 
+#include "game/content/items.h"
 #include "game/content/scenes.h"
 #include "game/state/record.h"
 #include "host/store.h"
@@ -134,6 +135,7 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::List,
          .stored = S::AsStart,
          .absentReadsStart = true,
+         .onlyStart = true,
          .access = of(&KeptFields::clueArr)},
         {.name = "lastFrame",
          .kind = K::Int,
@@ -168,6 +170,7 @@ std::vector<FieldDesc> buildSchema() {
          .owner = A,
          .kind = K::List,
          .stored = S::Yes,
+         .onlyStart = true,
          .access = of(&KeptFields::backArray)},
         {.name = "unusedClipA",
          .key = "objClip",
@@ -186,12 +189,14 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::Text,
          .stored = S::Yes,
          .resetBy = kStart,
+         .digits = Range{0, kMostSeconds / 60},
          .access = of(&ClockFields::min)},
         {.name = "sec",
          .owner = A,
          .kind = K::Text,
          .stored = S::Yes,
          .resetBy = kStart,
+         .digits = Range{0, 59},
          .access = of(&ClockFields::sec)},
         {.name = "ksk",
          .owner = A,
@@ -233,11 +238,11 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::Int,
          .stored = S::WriteOnly,
          .access = {.get = [](const StateRefs& v) { return Value(v.ans); }}},
-        // Checked as anything, read as a text.
         {.name = "pFrame",
          .owner = A,
-         .kind = K::Any,
+         .kind = K::Text,
          .stored = S::Yes,
+         .onlyStart = true,
          .access = of(&KeptFields::pFrame)},
         {.name = "gesec",
          .owner = A,
@@ -248,11 +253,13 @@ std::vector<FieldDesc> buildSchema() {
          .owner = A,
          .kind = K::List,
          .stored = S::Yes,
+         .onlyStart = true,
          .access = of(&KeptFields::puzzlearry)},
         {.name = "arr",
          .owner = A,
          .kind = K::List,
          .stored = S::Yes,
+         .onlyStart = true,
          .access = of(&KeptFields::arr)},
         // The same key again: its value replaces arr's and the place stays.
         {.name = "dummyarry",
@@ -260,6 +267,7 @@ std::vector<FieldDesc> buildSchema() {
          .owner = A,
          .kind = K::List,
          .stored = S::Yes,
+         .onlyStart = true,
          .access = of(&KeptFields::dummyarry)},
         {.name = "sub",
          .owner = A,
@@ -272,6 +280,8 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::Items,
          .stored = S::Yes,
          .resetBy = kPlayAgain,
+         .most = static_cast<size_t>(startOf<MyVarT>().Ntotal) + 1,  // one per slot
+         .heldAreTaken = true,
          .access = of(&InventoryFields::array)},
         {.name = "lastFrame", .kind = K::Int, .stored = S::Again, .access = of(&MyVarT::lastFrame)},
         {.name = "TopCount",
@@ -284,6 +294,7 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::Text,
          .stored = S::Yes,
          .resetBy = kResetFun,
+         .onlyStart = true,
          .access = of(&MyVarT::ZoomCount)},
         {.name = "NCount", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::NCount)},
         {.name = "cnt", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::cnt)},
@@ -442,6 +453,41 @@ bool fits(const Value& v, FieldKind k) {
     return false;
 }
 
+// Why a value of the right kind is still not one the game could have written.
+std::optional<std::string> breaksRule(const FieldDesc& f, const Value& v,
+                                      const plat::KeyValueStore& so) {
+    if (f.onlyStart && !(v == f.access.start()))
+        return "is not " + plat::toDisplay(f.access.start()) + " (the game never gives it a value)";
+    if (f.digits) {
+        const std::string& t = v.asText();
+        const std::string hi = plat::formatNumber(f.digits->hi);
+        const size_t longest = std::max<size_t>(2, hi.size());
+        const bool digitsOnly =
+            !t.empty() && t.size() <= longest &&
+            std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (!digitsOnly || std::stod(t) < f.digits->lo || std::stod(t) > f.digits->hi)
+            return "is \"" + t.substr(0, 20) + (t.size() > 20 ? "..." : "") + "\", not a number " +
+                   plat::formatNumber(f.digits->lo) + " to " + hi;
+    }
+    if (f.kind != FieldKind::Items) return std::nullopt;
+    const List& held = v.asList();
+    if (f.most && held.size() > *f.most)
+        return "holds " + std::to_string(held.size()) + " items, more than the " +
+               std::to_string(*f.most) + " slots";
+    if (f.heldAreTaken)
+        for (const Value& e : held) {
+            bool MyVarT::*taken = itemRow(e.asInt()).taken;
+            for (const FlagField& flag : takenFlags()) {
+                if (flag.field != taken) continue;
+                const auto set = so.read(flag.name);
+                if (!set || !set->isBool() || !set->asBool())
+                    return "holds item " + std::to_string(e.asInt()) + " but '" + flag.name +
+                           "' is not set";
+            }
+        }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool FieldDesc::written() const {
@@ -490,6 +536,8 @@ std::optional<std::string> checkRecord(const plat::KeyValueStore& so) {
         if (!v) continue;  // absent: read as its start value
         if (!fits(*v, f.kind))
             return "key '" + std::string(f.recordKey()) + "' is not " + kindName(f.kind);
+        if (auto why = breaksRule(f, *v, so))
+            return "key '" + std::string(f.recordKey()) + "' " + *why;
         if (!f.range) continue;
         const Range r = *f.range;
         auto outside = [&](const Value& n) { return n.asNumber() < r.lo || n.asNumber() > r.hi; };
@@ -529,6 +577,27 @@ void readRecord(StateRefs& v, const plat::KeyValueStore& so) {
         else
             f.access.set(v, none);
     }
+}
+
+void fitCloseUpToScene(StateRefs& v) {
+    MyVarT& my = *v.my;
+    if (my.TopCount == 0) {
+        // Open with no close-up named: a hotspot press would find it "already zoomed in"
+        // and never give input back.
+        my.down_num = 0;
+        return;
+    }
+    const SceneRow* scene = sceneRow(my.lastFrame);
+    bool listed = false;
+    if (scene && scene->controller.pairs > 0) {
+        const List& l = my.marr(scene->controller.list);
+        for (size_t i = 1; i < l.size(); ++i)
+            if (l[i].isInt() && l[i].asInt() == my.TopCount) listed = true;
+    }
+    if (listed) return;  // re-opened on entry, at once or with its zoom-in
+    my.TopCount = 0;
+    my.down_num = 0;
+    my.HitClip = false;
 }
 
 bool printField(const StateRefs& v, Owner owner, const std::string& name, Value& out) {

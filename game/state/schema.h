@@ -89,7 +89,13 @@ struct FieldDesc {
     std::optional<Range> range{};        // (Hotspots: each of its numbers)
     std::optional<Range> clampOnRead{};  // a stored number outside is brought into range
     bool absentReadsStart = false;       // a record without the key reads the start value
-    bool clearedOnLoad = false;          // (Empty) a load sets it back to its start value
+    // The game never gives it a value: a stored value other than its start value makes the
+    // record unreadable (it would be read back and written again at every save).
+    bool onlyStart = false;
+    std::optional<Range> digits{};  // (Text) decimal digits whose number lies in range
+    std::optional<size_t> most{};   // (Items) at most this many held
+    bool heldAreTaken = false;      // (Items) each held item's taken flag is set
+    bool clearedOnLoad = false;     // (Empty) a load sets it back to its start value
     FieldAccess access{};
 
     const char* recordKey() const { return key ? key : name; }
@@ -108,6 +114,9 @@ void writeRecord(const StateRefs& v, plat::KeyValueStore& so);
 // (The record's check, checkRecord, is in game/state/record.h.)
 // Reads a checked record into the state.
 void readRecord(StateRefs& v, const plat::KeyValueStore& so);
+// After a read: brings the open close-up's fields in line with the stored scene, so a record
+// whose close-up does not fit its scene continues with no close-up open.
+void fitCloseUpToScene(StateRefs& v);
 // The printed value of MyVar.<name> or Ads.<name>; false when there is none.
 bool printField(const StateRefs& v, Owner owner, const std::string& name, plat::Value& out);
 
