@@ -37,11 +37,13 @@ void HostLoop::event(const HostEvent& e) {
 
 bool HostLoop::advance(int64_t nowUs) {
     stage_.advanceToUs(std::max(nowUs, stage_.nowUs()));
+    drawAgain_ = false;
     return stage_.dirty || redraw_;
 }
 
 bool HostLoop::draw(plat::Canvas& canvas) {
     stage_.render(canvas);
+    drawAgain_ = stage_.dirty;
     bool show = redraw_ || !stage_.redrawn().empty;
     redraw_ = false;
     return show;

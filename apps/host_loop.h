@@ -32,8 +32,9 @@ class HostLoop {
     // Draws the frame; true when the screen should show it (something was drawn, or the
     // platform asked for a redraw).
     bool draw(plat::Canvas& canvas);
-    // When the stage next needs time (max() when nothing is pending).
-    int64_t nextDueUs() const { return stage_.nextDueUs(); }
+    // When the stage next needs time (max() when nothing is pending); at once when the last
+    // frame drew something for now only (a picture scaled while it moved).
+    int64_t nextDueUs() const { return drawAgain_ ? stage_.nowUs() : stage_.nextDueUs(); }
     bool quitRequested() const { return life_.quitRequested(); }
     bool foreground() const { return foreground_; }
 
@@ -42,6 +43,7 @@ class HostLoop {
     plat::LifecycleHub& life_;
     bool foreground_ = true;
     bool redraw_ = true;
+    bool drawAgain_ = false;
 };
 
 }  // namespace apps

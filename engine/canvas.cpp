@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 
 namespace plat {
@@ -322,11 +323,28 @@ void Canvas::glow(std::span<const Art* const> art, const Glow& g, const Affine& 
         for (const Art* shapes : art)
             for (Shape s : *shapes) {
                 if (s.kind == ShapeKind::Text) continue;
+                if (s.kind == ShapeKind::Picture) {
+                    if (const PictureFile* f = findPicture(s.text))
+                        picture(*f, s.x, s.y, s.w, s.h, gm, a, solid);
+                    continue;
+                }
                 if (s.fill.a) s.fill = solid;
                 if (s.stroke.a) s.stroke = solid;
                 drawShape(*this, s, gm, a);
             }
     }
+}
+
+void Canvas::picture(const PictureFile& file, float x, float y, float w, float h, const Affine& m,
+                     float opacity, Color solid) {
+    (void)file, (void)x, (void)y, (void)w, (void)h, (void)m, (void)opacity, (void)solid;
+}
+
+const PictureFile* Canvas::findPicture(const std::string& name) {
+    const PictureFile* f = pictures_ ? pictures_->find(name) : nullptr;
+    if (!f && missing_.insert(name).second)
+        std::fprintf(stderr, "canvas: no picture named \"%s\"\n", name.c_str());
+    return f;
 }
 
 void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha) {
@@ -351,12 +369,17 @@ void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha) {
         case ShapeKind::Polygon:
             if (p.fills() || p.strokes()) canvas.polygon(s.pts, p, m, alpha);
             return;
+        case ShapeKind::Picture:
+            if (const PictureFile* f = canvas.findPicture(s.text); f && s.w != 0 && s.h != 0)
+                canvas.picture(*f, s.x, s.y, s.w, s.h, m, alpha);
+            return;
     }
 }
 
 bool shapeContains(const Shape& s, Vec2 p) {
     switch (s.kind) {
         case ShapeKind::Rect:
+        case ShapeKind::Picture:  // a picture takes taps over its whole box
             return p.x >= std::min(s.x, s.x + s.w) && p.x <= std::max(s.x, s.x + s.w) &&
                    p.y >= std::min(s.y, s.y + s.h) && p.y <= std::max(s.y, s.y + s.h);
         case ShapeKind::Ellipse: {
@@ -405,6 +428,10 @@ Bounds shapeBounds(const Shape& s) {
             b.add(Vec2{s.x, s.y});
             b.add(Vec2{s.x + s.w, s.y + s.h});
             break;
+        case ShapeKind::Picture:
+            b.add(Vec2{s.x, s.y});
+            b.add(Vec2{s.x + s.w, s.y + s.h});
+            return b;
         case ShapeKind::Ellipse:
             b.add(Vec2{s.x - std::fabs(s.w), s.y - std::fabs(s.h)});
             b.add(Vec2{s.x + std::fabs(s.w), s.y + std::fabs(s.h)});

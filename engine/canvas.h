@@ -2,9 +2,12 @@
 // The small drawing interface the engine renders through. Art is data: shapes in a
 // clip's local coordinates; the renderer hands them here already transformed.
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "engine/pictures.h"
 
 namespace plat {
 
@@ -42,6 +45,7 @@ enum class ShapeKind {
               // otherwise)
     Line,     // pts as a polyline, stroke width strokeW
     Text,     // text in the box x, y, w (height from size), align
+    Picture,  // the picture named by text, stretched over the box x, y, w, h
 };
 
 struct Shape {
@@ -79,6 +83,14 @@ struct TextStyle {
     bool bold = false;
     TextAlign align = TextAlign::Left;
     float boxW = 0;  // the width alignment works in
+};
+
+// A box: {minx, miny, maxx, maxy}.
+struct Bounds {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty = true;
+    void add(Vec2 p);
+    void add(const Bounds& b);
 };
 
 // A halo behind a clip's own art (not its children).
@@ -144,11 +156,31 @@ class Canvas {
     }
     virtual void popClip() {}
 
+    // A picture stretched over the local box x, y, w, h (w or h below 0 mirrors it). With a
+    // visible `solid`, its shape only, filled with that colour (for glows). The default
+    // draws nothing: only a backend with an SVG renderer shows pictures.
+    virtual void picture(const PictureFile& file, float x, float y, float w, float h,
+                         const Affine& m, float opacity, Color solid = {0, 0, 0, 0});
+    // Where pictures are found by name (the stage sets it before every frame).
+    void usePictures(const PictureBook* book) { pictures_ = book; }
+    const PictureBook* pictures() const { return pictures_; }
+    // The picture of that name; null (and one line on stderr per name) when there is none.
+    const PictureFile* findPicture(const std::string& name);
+    // The stage calls this once at the end of every frame. A backend that drew part of it
+    // for now only (a picture scaled from a copy of another size while it moves, one not yet
+    // decoded) answers the stage rectangle it wants drawn again soon; the stage draws it in
+    // its next frame, which it asks for at once.
+    virtual Bounds frameDone() { return {}; }
+
     // The target keeps its pixels from one frame to the next (a texture, a 2D context).
     virtual bool retainsPicture() const { return false; }
     // A canvas that retains its picture but has lost it (a new or resized target, a lost
     // device) says so here until it was given a whole frame again.
     virtual bool pictureLost() const { return false; }
+
+  private:
+    const PictureBook* pictures_ = nullptr;
+    std::set<std::string, std::less<>> missing_;
 };
 
 // Draws one shape through the canvas's shape-level call for its kind. alpha (0..1)
@@ -159,13 +191,7 @@ void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha);
 // line's stroke) contain p?
 bool shapeContains(const Shape& s, Vec2 p);
 
-// Local-space bounds of a shape: {minx, miny, maxx, maxy}.
-struct Bounds {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    bool empty = true;
-    void add(Vec2 p);
-    void add(const Bounds& b);
-};
+// Local-space bounds of a shape.
 Bounds shapeBounds(const Shape& s);
 
 }  // namespace plat

@@ -25,6 +25,15 @@ ClipDef& Library::add(ClipDef def) {
     return ref;
 }
 
+std::vector<const ClipDef*> Library::all() const {
+    std::vector<const ClipDef*> out;
+    out.reserve(defs_.size());
+    for (const auto& [name, d] : defs_) out.push_back(d.get());
+    std::sort(out.begin(), out.end(),
+              [](const ClipDef* a, const ClipDef* b) { return a->name < b->name; });
+    return out;
+}
+
 const ClipDef* Library::find(const std::string& name) const {
     auto it = defs_.find(name);
     return it == defs_.end() ? nullptr : it->second.get();

@@ -63,6 +63,8 @@ class Library {
     // then reach nothing) with one line on stderr.
     ClipDef& add(ClipDef def);
     const ClipDef* find(const std::string& name) const;
+    // Every definition, in name order.
+    std::vector<const ClipDef*> all() const;
     size_t size() const { return defs_.size(); }
     size_t refused() const { return refused_.size(); }
 

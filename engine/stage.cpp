@@ -652,6 +652,7 @@ void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
 }  // namespace
 
 void Stage::render(Canvas& canvas) {
+    canvas.usePictures(pictures);
     // Only a canvas that keeps its picture needs to know what changed.
     const bool keeps = canvas.retainsPicture();
     std::vector<Drawn> records;
@@ -682,6 +683,7 @@ void Stage::render(Canvas& canvas) {
             }
         }
         for (const auto& [key, d] : before) changed.add(d->box);  // gone since
+        changed.add(drawAgain_);
         if (!changed.empty) {
             changed = {std::max(0.0f, std::floor(changed.x0)),
                        std::max(0.0f, std::floor(changed.y0)),
@@ -716,6 +718,9 @@ void Stage::render(Canvas& canvas) {
     drawnOn_ = &canvas;
     drawnNoted_ = keeps;
     dirty = false;
+    // Drawn for now only (a picture scaled while it moves): the next frame draws it again.
+    drawAgain_ = canvas.frameDone();
+    if (!drawAgain_.empty) dirty = true;
 }
 
 double Stage::random() {

@@ -106,6 +106,8 @@ class Stage {
     const Bounds& redrawn() const { return redrawn_; }
     Color background{0, 0, 0, 255};
     bool dirty = true;  // something may have changed since the last render
+    // Where canvases find the pictures that clips name (null: none).
+    const PictureBook* pictures = nullptr;
 
     // What one clip's own art looked like in a frame: for finding what changed.
     struct Drawn {
@@ -203,6 +205,7 @@ class Stage {
     const Canvas* drawnOn_ = nullptr;
     bool drawnNoted_ = false;  // drawn_ describes the last frame
     Bounds redrawn_;
+    Bounds drawAgain_;  // what the canvas drew for now only in the last frame
     std::mt19937 rng_{12345};
     std::set<std::string> warned_;
 };

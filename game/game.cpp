@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/content/art.h"
 #include "game/library.h"
 #include "host/ad_clients.h"
 #include "host/audio.h"
@@ -35,6 +36,7 @@ Game::Game(Platform p) : platform_(std::move(p)), services_(platform_.view()) {
     buildLibrary(lib_, services_);
     if (platform_.overlay) platform_.overlay->defineClips(lib_);
     stage_ = std::make_unique<plat::Stage>(lib_, "Ads", kStageWidth, kStageHeight);
+    stage_->pictures = &art::pictures();
     if (platform_.overlay) platform_.overlay->attach(*stage_);
 }
 

@@ -376,8 +376,8 @@ void buildShell(Library& lib) {
     exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
 
     // Scene controls.
-    addButton(lib, "LeftArrow", 50, 80, "\u25c0", Color{40, 40, 60, 200}, 26);
-    addButton(lib, "RightArrow", 50, 80, "\u25b6", Color{40, 40, 60, 200}, 26);
+    add(lib, "LeftArrow", 1, {picture("ui/arrow-left", 0, 0)});
+    add(lib, "RightArrow", 1, {picture("ui/arrow-right", 0, 0)});
     addButton(lib, "DownArrow", 56, 44, "\u25bc", Color{40, 40, 60, 200}, 20);
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});

@@ -107,12 +107,14 @@ void WebApp::schedule() {
 void WebApp::warmUpLater() {
     if (warmUpQueued_) return;
     warmUpQueued_ = true;
-    // One sound at a time, between frames, once the first frame is up.
+    // One sound and one picture at a time, between frames, once the first frame is up.
     emscripten_set_timeout(
         [](void* self) {
             auto* app = static_cast<WebApp*>(self);
             app->warmUpQueued_ = false;
-            if (app->h_.audio->warmUp()) app->warmUpLater();
+            const bool sounds = app->h_.audio->warmUp();
+            const bool pictures = app->canvas_.prepareNextPicture();
+            if (sounds || pictures) app->warmUpLater();
         },
         30, this);
 }

@@ -21,6 +21,7 @@ OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
     }
     canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW, stageH);
     canvas_->drawDirectlyInto(surface_);
+    canvas_->setStill(true);
     canvas_->clear({0, 0, 0, 255});
 }
 

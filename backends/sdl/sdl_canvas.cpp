@@ -80,6 +80,7 @@ void SdlCanvas::dropTextLines() {
     lru_.clear();
     byKey_.clear();
     dropShapes();
+    pictureCache_.clear();
 }
 
 void SdlCanvas::dropShapes() {

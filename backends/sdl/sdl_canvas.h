@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backends/sdl/picture_cache.h"
 #include "engine/canvas.h"
 
 namespace plat {
@@ -46,6 +47,16 @@ class SdlCanvas : public Canvas {
                  float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
+    // Pictures from textures rasterised at the size they are drawn at. One that changes size
+    // (a zoom, a fly-in) is scaled from the copy nearest its size while it moves and
+    // rasterised again once it is drawn at the same size twice running.
+    void picture(const PictureFile& file, float x, float y, float w, float h, const Affine& m,
+                 float opacity, Color solid) override;
+    Bounds frameDone() override;
+    // Every picture rasterised at exactly the size it is drawn at, none scaled from another
+    // size (a screenshot is one still frame).
+    void setStill(bool still) { still_ = still; }
+    const PictureCache& pictureCache() const { return pictureCache_; }
     // The target keeps its pixels (see setRetained); lost until a whole frame was drawn.
     bool retainsPicture() const override { return retained_; }
     bool pictureLost() const override { return !hasPicture_; }
@@ -121,6 +132,9 @@ class SdlCanvas : public Canvas {
     bool software_ = false;  // SDL's own rasteriser, which snaps vertices to pixels
     SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
+    PictureCache pictureCache_{renderer_};
+    Bounds drawAgain_;  // pictures drawn scaled this frame
+    bool still_ = false;
 };
 
 // A stage-sized picture in memory with no window or display: for screenshots and tests.

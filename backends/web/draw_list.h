@@ -11,7 +11,19 @@
 namespace plat {
 
 struct DrawCmd {
-    enum Op : uint8_t { Clear, Path, Line, Text, Triangles, GlowBegin, GlowEnd, PushClip, PopClip };
+    enum Op : uint8_t {
+        Clear,
+        Path,
+        Line,
+        Text,
+        Triangles,
+        Picture,
+        // Markers: they draw nothing themselves.
+        GlowBegin,
+        GlowEnd,
+        PushClip,
+        PopClip
+    };
     Op op = Clear;
     std::vector<double> num;  // the call's numbers, in the order the page takes them
     std::vector<Vec2> pts;

@@ -1,13 +1,39 @@
 #pragma once
-// Small builders for placeholder vector art.
+// The game's pictures (SVG files under game/content/art/, embedded by the build) and small
+// builders for shapes drawn from data.
 #include <string>
+#include <string_view>
 
 #include "engine/canvas.h"
+#include "engine/pictures.h"
 
 namespace game::art {
 
 using plat::Color;
 using plat::Shape;
+
+// Every picture file, by name: its path under game/content/art/ without ".svg".
+const plat::PictureBook& pictures();
+
+// The picture `name` stretched over the box x, y, w, h of the clip's space. Its hit area is
+// the box.
+inline Shape picture(std::string_view name, float x, float y, float w, float h) {
+    Shape s;
+    s.kind = plat::ShapeKind::Picture;
+    s.x = x;
+    s.y = y;
+    s.w = w;
+    s.h = h;
+    s.text = std::string(name);
+    return s;
+}
+
+// The picture at its own size (its viewBox), top-left at x, y. A name with no file gets an
+// empty box (and fails the picture check).
+inline Shape picture(std::string_view name, float x, float y) {
+    const plat::PictureFile* f = pictures().find(name);
+    return picture(name, x, y, f ? f->w : 0, f ? f->h : 0);
+}
 
 inline Shape rect(float x, float y, float w, float h, Color fill, Color stroke = {0, 0, 0, 0},
                   float strokeW = 0) {

@@ -145,6 +145,23 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await until('root.currentLabel', '"main"');
   await settled();
   await shot('03-main');
+  // Pictures are drawn through the browser's own SVG decoder: the brass chevron of the left
+  // arrow (near its tip at stage 21, 240) shows once its picture is decoded.
+  try {
+    await page.waitForFunction(
+      () => {
+        const c = document.getElementById('stage');
+        const x = Math.round((21 * c.width) / 800), y = Math.round((240 * c.height) / 480);
+        const [r, g, b] = c.getContext('2d').getImageData(x, y, 1, 1).data;
+        return r > 170 && g > 110 && g < r && b < 140;
+      },
+      null,
+      { timeout: 5_000, polling: 50 },
+    );
+  } catch {
+    assert.fail("the left arrow's picture was not drawn");
+  }
+  await pictureIsWhole('pictures drawn');
 
   // Two fingers at once are one press: the first finger moves the game, the second is
   // ignored.

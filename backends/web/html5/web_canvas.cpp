@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace plat::web {
 
@@ -195,6 +196,122 @@ EM_JS(void, canvas_push_clip, (double x, double y, double w, double h), {
     c.clip();
 });
 EM_JS(void, canvas_pop_clip, (), { Module.escapeCanvas.ctx.restore(); });
+// Pictures, by the address of their SVG text: the decoded image and its rasters, canvases of
+// the device pixel sizes they were drawn at.
+EM_JS(void, pictures_init, (), {
+    if (Module.escapePictures) return;
+    var P = Module.escapePictures = {map: new Map(), bytes: 0, budget: 12 * 1024 * 1024};
+    P.get = function(svg, len) {
+        var p = P.map.get(svg);
+        if (p) return p;
+        p = {img: new Image(), ready: false, wanted: false, rasters: [], asks: new Map()};
+        P.map.set(svg, p);
+        var url = URL.createObjectURL(new Blob([UTF8ToString(svg, len)], {type: 'image/svg+xml'}));
+        p.img.onload = function() {
+            p.ready = true;
+            URL.revokeObjectURL(url);
+            // A frame drew nothing in its place: draw again.
+            if (p.wanted) _escape_page_redraw();
+        };
+        p.img.onerror = function() { URL.revokeObjectURL(url); };
+        p.img.src = url;
+        return p;
+    };
+    P.raster = function(p, w, h, frame) {
+        var c = document.createElement('canvas');
+        c.width = w;
+        c.height = h;
+        c.getContext('2d').drawImage(p.img, 0, 0, w, h);
+        var r = {w: w, h: h, c: c, last: frame};
+        p.rasters.push(r);
+        P.bytes += w * h * 4;
+        // Past the budget the rasters drawn longest ago go, never one of this frame.
+        while (P.bytes > P.budget) {
+            var oldest = null, owner = null;
+            P.map.forEach(function(q) {
+                q.rasters.forEach(function(x) {
+                    if (x.last < frame && (!oldest || x.last < oldest.last)) { oldest = x; owner = q; }
+                });
+            });
+            if (!oldest) break;
+            owner.rasters.splice(owner.rasters.indexOf(oldest), 1);
+            P.bytes -= oldest.w * oldest.h * 4;
+            oldest.c.width = 0;
+            oldest.c.height = 0;
+        }
+        return r;
+    };
+    // Device pixels along the two sides of the unit square under a, b, c, d.
+    P.size = function(a, b, c, d) {
+        var s = Module.escapeCanvas;
+        return [Math.max(1, Math.round(Math.hypot(a * s.sx, b * s.sy))),
+                Math.max(1, Math.round(Math.hypot(c * s.sx, d * s.sy)))];
+    };
+    // The raster to draw from: the exact size, else the nearest (a larger one preferred).
+    P.pick = function(p, w, h) {
+        var best = null, score = 0;
+        for (var i = 0; i < p.rasters.length; i++) {
+            var r = p.rasters[i];
+            if (r.w === w && r.h === h) return r;
+            var k = (r.w * r.h) / (w * h), sc = k >= 1 ? k : 4 / k;
+            if (!best || sc < score) { best = r; score = sc; }
+        }
+        return best;
+    };
+});
+// 0: not decoded yet (nothing drawn; the page is redrawn once it is), 1: drawn scaled from
+// another size for now, 2: drawn from a raster of its exact size.
+EM_JS(int, picture_prepare, (const char* svg, int len, double a, double b, double c, double d,
+                             double boxW, double boxH, double frame), {
+    var P = Module.escapePictures, s = Module.escapeCanvas;
+    var p = P.get(svg, len);
+    if (!p.ready) { p.wanted = true; return 0; }
+    var wh = P.size(a, b, c, d), w = wh[0], h = wh[1], key = w + 'x' + h;
+    var r = P.pick(p, w, h);
+    if (r && r.w === w && r.h === h) { r.last = frame; return 2; }
+    if (!r) {
+        // First sight: at least at the box's own size, so a picture growing into view is
+        // scaled down from its resting size rather than up from a speck.
+        var nw = Math.round(boxW * s.sx), nh = Math.round(boxH * s.sy);
+        if (nw > w && nh > h && nw <= 4096 && nh <= 4096) {
+            P.raster(p, nw, nh, frame);
+            p.asks.set(key, frame);
+            return 1;
+        }
+        P.raster(p, Math.min(w, 4096), Math.min(h, 4096), frame);
+        return 2;
+    }
+    r.last = frame;
+    // The same size two frames running: it has come to rest.
+    var asked = p.asks.get(key);
+    if (asked !== undefined && asked + 1 >= frame && w <= 4096 && h <= 4096) {
+        p.asks.delete(key);
+        P.raster(p, w, h, frame);
+        return 2;
+    }
+    p.asks.forEach(function(f, k) { if (f + 1 < frame) p.asks.delete(k); });
+    p.asks.set(key, frame);
+    return 1;
+});
+EM_JS(void, picture_draw, (const char* svg, double a, double b, double c, double d, double tx,
+                           double ty, double opacity), {
+    var P = Module.escapePictures, s = Module.escapeCanvas, x = s.ctx;
+    var p = P && P.map.get(svg);
+    if (!p || !p.ready) return;
+    var wh = P.size(a, b, c, d), r = P.pick(p, wh[0], wh[1]);
+    var exact = r && r.w === wh[0] && r.h === wh[1];
+    if (exact && a > 0 && d > 0 && b === 0 && c === 0) {
+        // On whole device pixels, so the raster is copied, not resampled.
+        tx = Math.round(s.sx * tx) / s.sx;
+        ty = Math.round(s.sy * ty) / s.sy;
+    }
+    s.transform(a, b, c, d, tx, ty);
+    x.globalAlpha = opacity;
+    x.imageSmoothingEnabled = true;
+    x.imageSmoothingQuality = 'high';
+    x.drawImage(r ? r.c : p.img, 0, 0, 1, 1);
+});
+EM_JS(void, picture_decode, (const char* svg, int len), { Module.escapePictures.get(svg, len); });
 // clang-format on
 
 unsigned packed(Color c) {
@@ -241,7 +358,9 @@ static_assert(sizeof(Vertex) == 12, "the page reads vertices as 12 bytes");
 static_assert(sizeof(Vec2) == 8, "the page reads points as two floats");
 
 WebCanvas::WebCanvas(std::string canvasId, int stageW, int stageH)
-    : id_(std::move(canvasId)), stageW_(stageW), stageH_(stageH) {}
+    : id_(std::move(canvasId)), stageW_(stageW), stageH_(stageH) {
+    pictures_init();
+}
 
 bool WebCanvas::begin() {
     frame_.clear();
@@ -389,6 +508,39 @@ void WebCanvas::glow(std::span<const Art* const> art, const Glow& g, const Affin
     frame_[begin].box = all;
 }
 
+void WebCanvas::picture(const PictureFile& file, float x, float y, float w, float h,
+                        const Affine& m, float opacity, Color) {
+    if (!(opacity > 0)) return;
+    // The unit square onto the box: the raster is drawn into it, mirrored where w or h is
+    // below 0.
+    const Affine u = m * Affine{w, 0, 0, h, x, y};
+    const int state = picture_prepare(file.svg.data(), static_cast<int>(file.svg.size()), u.a, u.b,
+                                      u.c, u.d, std::fabs(w), std::fabs(h), frameNo_);
+    DrawCmd& d = add(DrawCmd::Picture);
+    d.num = {static_cast<double>(reinterpret_cast<uintptr_t>(file.svg.data()))};
+    pushAffine(d.num, u);
+    d.num.push_back(clamped(opacity));
+    d.num.push_back(state);  // a picture decoded or sharpened since differs from its last call
+    d.text = std::string(file.name);
+    d.box = stageBox(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h),
+                     m, kEdgePad);
+    if (state == 1) drawAgain_.add(d.box);
+}
+
+Bounds WebCanvas::frameDone() {
+    ++frameNo_;
+    Bounds again = drawAgain_;
+    drawAgain_ = Bounds{};
+    return again;
+}
+
+bool WebCanvas::prepareNextPicture() {
+    if (!pictures() || prepared_ >= pictures()->all().size()) return false;
+    const PictureFile& f = pictures()->all()[prepared_++];
+    picture_decode(f.svg.data(), static_cast<int>(f.svg.size()));
+    return true;
+}
+
 void WebCanvas::pushClip(float x, float y, float w, float h) {
     ++clipDepth_;
     DrawCmd& d = add(DrawCmd::PushClip);
@@ -423,6 +575,10 @@ void WebCanvas::issue(const DrawCmd& c) const {
             break;
         case DrawCmd::Triangles:
             canvas_triangles(c.verts.data(), static_cast<int>(c.verts.size()));
+            break;
+        case DrawCmd::Picture:
+            picture_draw(reinterpret_cast<const char*>(static_cast<uintptr_t>(n[0])), n[1], n[2],
+                         n[3], n[4], n[5], n[6], n[7]);
             break;
         case DrawCmd::GlowBegin:
             canvas_glow_begin(u(n[0]), n[1]);

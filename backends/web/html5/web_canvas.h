@@ -40,6 +40,15 @@ class WebCanvas : public Canvas {
               float opacity) override;
     void pushClip(float x, float y, float w, float h) override;
     void popClip() override;
+    // Pictures decoded by the browser from their SVG text and rasterised into canvases of
+    // the size they are drawn at (at most 12 MB of them, those drawn longest ago dropped
+    // first). One not decoded yet draws nothing and the page is redrawn when it is; one that
+    // changes size is scaled from its nearest raster until it is drawn at one size twice.
+    void picture(const PictureFile& file, float x, float y, float w, float h, const Affine& m,
+                 float opacity, Color solid) override;
+    Bounds frameDone() override;
+    // Starts decoding a picture the first screen did not need; false once all are started.
+    bool prepareNextPicture();
 
     // Before a frame: matches the canvas's pixels to its size on the page. False when the
     // canvas is missing or has no size (nothing can be drawn).
@@ -63,6 +72,9 @@ class WebCanvas : public Canvas {
     std::vector<DrawCmd> frame_, shown_;
     std::vector<size_t> openGlows_;
     std::unordered_map<std::string, float> widths_;  // text width per size, weight and text
+    double frameNo_ = 1;
+    Bounds drawAgain_;
+    size_t prepared_ = 0;  // pictures handed to prepareNextPicture so far
 };
 
 }  // namespace plat::web

@@ -1,0 +1,185 @@
+#include "backends/sdl/picture_cache.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+namespace plat {
+
+namespace {
+
+// The root tag with its width and height set to w x h and its aspect let go, so the loader
+// fills exactly w x h (it keeps the file's own aspect otherwise).
+std::string stretched(std::string_view svg, int w, int h) {
+    size_t open = svg.find("<svg");
+    if (open == std::string_view::npos) return std::string(svg);
+    size_t close = svg.find('>', open);
+    if (close == std::string_view::npos) return std::string(svg);
+    std::string tag(svg.substr(open, close - open));
+    auto drop = [&tag](const char* attr) {
+        size_t at = 0;
+        while ((at = tag.find(attr, at)) != std::string::npos) {
+            // Only the attribute itself, not the end of another's name.
+            char before = at > 0 ? tag[at - 1] : ' ';
+            if (before != ' ' && before != '\n' && before != '\t') {
+                ++at;
+                continue;
+            }
+            size_t q1 = tag.find('"', at);
+            size_t q2 = q1 == std::string::npos ? q1 : tag.find('"', q1 + 1);
+            if (q2 == std::string::npos) return;
+            tag.erase(at, q2 + 1 - at);
+        }
+    };
+    drop("width=");
+    drop("height=");
+    drop("preserveAspectRatio=");
+    tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+           "\" preserveAspectRatio=\"none\"";
+    std::string out(svg.substr(0, open));
+    out += tag;
+    out += svg.substr(close);
+    return out;
+}
+
+}  // namespace
+
+SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette) {
+    if (w < 1 || h < 1 || file.svg.empty()) return nullptr;
+    // The loader keeps the file's aspect; a box of another shape gets the file stretched.
+    bool sameShape = file.w > 0 && file.h > 0 &&
+                     std::fabs(static_cast<float>(w) / static_cast<float>(h) - file.w / file.h) <
+                         0.5f / static_cast<float>(std::min(w, h));
+    std::string text = sameShape ? std::string() : stretched(file.svg, w, h);
+    std::string_view src = sameShape ? file.svg : std::string_view(text);
+    SDL_RWops* rw = SDL_RWFromConstMem(src.data(), static_cast<int>(src.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    if (!raw) return nullptr;
+    // Rounding may leave the loader's picture a pixel short or long of the box.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    SDL_FillRect(out, nullptr, 0);
+    SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+    SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, h)};
+    SDL_Rect to = from;
+    SDL_BlitSurface(raw, &from, out, &to);
+    SDL_FreeSurface(raw);
+    if (silhouette) {
+        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+        for (int y = 0; y < out->h; ++y) {
+            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * out->pitch);
+            for (int x = 0; x < out->w; ++x) row[x] |= 0x00FFFFFFu;
+        }
+        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
+    }
+    return out;
+}
+
+SDL_Texture* PictureCache::exact(const PictureFile& file, int w, int h, bool silhouette) {
+    w = std::clamp(w, 1, kMaxSide);
+    h = std::clamp(h, 1, kMaxSide);
+    for (Entry& e : entries_)
+        if (e.file == file.svg.data() && e.w == w && e.h == h && e.silhouette == silhouette) {
+            e.lastUsed = frame_;
+            return e.texture;
+        }
+    SDL_Surface* s = rasterizePicture(file, w, h, silhouette);
+    if (!s) return nullptr;
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    ++rasterised_;
+    const size_t b = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
+    entries_.push_back({file.svg.data(), w, h, silhouette, t, b, frame_});
+    bytes_ += b;
+    fitBudget();
+    return t;
+}
+
+SDL_Texture* PictureCache::kept(const PictureFile& file, int w, int h, bool silhouette,
+                                bool* isExact) {
+    Entry* best = nullptr;
+    float bestScore = 0;
+    for (Entry& e : entries_) {
+        if (e.file != file.svg.data() || e.silhouette != silhouette) continue;
+        if (e.w == w && e.h == h) {
+            best = &e;
+            break;
+        }
+        // Nearest by area, a larger copy preferred: scaled down it stays sharp.
+        float ratio = static_cast<float>(e.w) * static_cast<float>(e.h) /
+                      std::max(1.0f, static_cast<float>(w) * static_cast<float>(h));
+        float score = ratio >= 1 ? ratio : 4.0f / ratio;
+        if (!best || score < bestScore) {
+            best = &e;
+            bestScore = score;
+        }
+    }
+    if (!best) return nullptr;
+    best->lastUsed = frame_;
+    if (isExact) *isExact = best->w == w && best->h == h;
+    return best->texture;
+}
+
+bool PictureCache::has(const PictureFile& file, int w, int h, bool silhouette) const {
+    for (const Entry& e : entries_)
+        if (e.file == file.svg.data() && e.w == w && e.h == h && e.silhouette == silhouette)
+            return true;
+    return false;
+}
+
+bool PictureCache::askedBefore(const PictureFile& file, int w, int h, bool silhouette) const {
+    for (const Ask& a : asks_)
+        if (a.file == file.svg.data() && a.w == w && a.h == h && a.silhouette == silhouette &&
+            a.frame + 1 >= frame_)
+            return true;
+    return false;
+}
+
+void PictureCache::ask(const PictureFile& file, int w, int h, bool silhouette) {
+    for (Ask& a : asks_)
+        if (a.file == file.svg.data() && a.w == w && a.h == h && a.silhouette == silhouette) {
+            a.frame = frame_;
+            return;
+        }
+    asks_.push_back({file.svg.data(), w, h, silhouette, frame_});
+}
+
+void PictureCache::endFrame() {
+    ++frame_;
+    std::erase_if(asks_, [this](const Ask& a) { return a.frame + 1 < frame_; });
+}
+
+void PictureCache::fitBudget() {
+    while (bytes_ > kBudgetBytes) {
+        auto oldest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->lastUsed < frame_ &&
+                (oldest == entries_.end() || it->lastUsed < oldest->lastUsed))
+                oldest = it;
+        // Everything left is on screen now: the frame under way may pass the budget.
+        if (oldest == entries_.end()) return;
+        SDL_DestroyTexture(oldest->texture);
+        bytes_ -= oldest->bytes;
+        entries_.erase(oldest);
+    }
+}
+
+void PictureCache::clear() {
+    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+    entries_.clear();
+    asks_.clear();
+    bytes_ = 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,73 @@
+#pragma once
+// Pictures rasterised by SDL_image's SVG loader, kept as textures per pixel size. The cache
+// is bounded: past its budget the pictures drawn longest ago go first (those of the rooms
+// left behind), never one drawn in the frame under way.
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/pictures.h"
+
+namespace plat {
+
+// Rasterises one picture at exactly w x h pixels (stretched if the box's shape differs from
+// its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.
+SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
+
+class PictureCache {
+  public:
+    static constexpr size_t kBudgetBytes = 12u * 1024u * 1024u;
+    static constexpr int kMaxSide = 4096;
+
+    explicit PictureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    ~PictureCache() { clear(); }
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The texture of `file` at exactly w x h, rasterised now if it is not kept.
+    SDL_Texture* exact(const PictureFile& file, int w, int h, bool silhouette);
+    // The texture of `file` at w x h if kept, else the kept one nearest that size (null
+    // when none is), without rasterising anything.
+    SDL_Texture* kept(const PictureFile& file, int w, int h, bool silhouette, bool* isExact);
+    // Whether `file` is kept at exactly w x h.
+    bool has(const PictureFile& file, int w, int h, bool silhouette) const;
+    // Whether w x h of `file` was asked for in this frame or the one before (a picture that
+    // stands still asks twice for the same size).
+    bool askedBefore(const PictureFile& file, int w, int h, bool silhouette) const;
+    void ask(const PictureFile& file, int w, int h, bool silhouette);
+
+    void endFrame();
+    void clear();
+    size_t bytes() const { return bytes_; }
+    size_t count() const { return entries_.size(); }
+    uint64_t rasterised() const { return rasterised_; }
+
+  private:
+    struct Entry {
+        const void* file;  // the picture's row (the table lives as long as the program)
+        int w, h;
+        bool silhouette;
+        SDL_Texture* texture;
+        size_t bytes;
+        uint64_t lastUsed;
+    };
+    struct Ask {
+        const void* file;
+        int w, h;
+        bool silhouette;
+        uint64_t frame;
+    };
+    void fitBudget();
+
+    SDL_Renderer* renderer_;
+    std::vector<Entry> entries_;
+    std::vector<Ask> asks_;
+    size_t bytes_ = 0;
+    uint64_t frame_ = 1;
+    uint64_t rasterised_ = 0;
+};
+
+}  // namespace plat

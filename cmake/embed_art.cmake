@@ -1,0 +1,75 @@
+# Writes the picture table: every SVG file under ART_DIR (listed one per line in LIST) as a
+# row of name, text and viewBox size. Run by the build (cmake -P) whenever a file changes.
+#   cmake -DART_DIR=... -DLIST=... -DOUT=... -P embed_art.cmake
+file(STRINGS "${LIST}" files)
+list(SORT files)
+set(rows "")
+set(count 0)
+foreach(f ${files})
+  file(RELATIVE_PATH rel "${ART_DIR}" "${f}")
+  string(REGEX REPLACE "\\.svg$" "" name "${rel}")
+  if(NOT name MATCHES "^[a-z0-9][a-z0-9_/-]*$")
+    message(FATAL_ERROR "${rel}: picture names are lower-case letters, digits, - and _ in folders")
+  endif()
+  file(READ "${f}" text)
+  # Comments and the XML declaration are not drawn; runs of white space are one space.
+  foreach(pair "<!--;-->" "<?;?>")
+    list(GET pair 0 open)
+    list(GET pair 1 close)
+    while(1)
+      string(FIND "${text}" "${open}" a)
+      if(a EQUAL -1)
+        break()
+      endif()
+      string(SUBSTRING "${text}" ${a} -1 tail)
+      string(FIND "${tail}" "${close}" b)
+      if(b EQUAL -1)
+        message(FATAL_ERROR "${rel}: '${open}' is never closed")
+      endif()
+      string(LENGTH "${close}" cl)
+      math(EXPR b "${b} + ${cl}")
+      string(SUBSTRING "${text}" 0 ${a} head)
+      string(SUBSTRING "${tail}" ${b} -1 tail)
+      set(text "${head}${tail}")
+    endwhile()
+  endforeach()
+  string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
+  string(REGEX REPLACE "> <" "><" text "${text}")
+  string(STRIP "${text}" text)
+  if(NOT text MATCHES "viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")
+    message(FATAL_ERROR "${rel}: the root <svg> needs viewBox=\"0 0 W H\" (stage pixels)")
+  endif()
+  set(w ${CMAKE_MATCH_1})
+  set(h ${CMAKE_MATCH_2})
+  string(FIND "${text}" ")svg\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${rel}: holds the text )svg\" which ends the embedded string")
+  endif()
+  string(APPEND rows "    {\"${name}\", R\"svg(${text})svg\", ${w}, ${h}},\n")
+  math(EXPR count "${count} + 1")
+endforeach()
+set(table "")
+if(count GREATER 0)
+  set(table "constexpr plat::PictureFile kFiles[] = {\n${rows}};\n")
+else()
+  set(table "constexpr std::span<const plat::PictureFile> kFiles;\n")
+endif()
+file(WRITE "${OUT}.tmp" "// Made by cmake/embed_art.cmake from game/content/art/: do not edit.
+#include <span>
+
+#include \"game/content/art.h\"
+
+namespace game::art {
+
+namespace {
+${table}}  // namespace
+
+const plat::PictureBook& pictures() {
+    static const plat::PictureTable book(kFiles);
+    return book;
+}
+
+}  // namespace game::art
+")
+file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUT}.tmp")

@@ -1,0 +1,256 @@
+// Pictures: every name a clip uses has its file and every file is used; the files keep to
+// what both renderers draw alike; the desktop canvas draws them where their box is, keeps
+// them per pixel size within its budget and sharpens a moved picture once it rests.
+#include "game/content/art.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "backends/fake/memory_store.h"
+#include "backends/sdl/sdl_canvas.h"
+#include "engine/stage.h"
+#include "game/game.h"
+#include "game/library.h"
+
+namespace {
+
+using plat::PictureFile;
+
+// Every picture name in the art of every definition, with the definitions naming it.
+std::map<std::string, std::set<std::string>> namedPictures(const plat::Library& lib) {
+    std::map<std::string, std::set<std::string>> names;
+    for (const plat::ClipDef* d : lib.all())
+        for (const plat::ArtRange& r : d->art)
+            for (const plat::Shape& s : r.art)
+                if (s.kind == plat::ShapeKind::Picture) names[s.text].insert(d->name);
+    return names;
+}
+
+// "missing NAME (in DEF)" for a name with no file, "unused NAME" for a file nothing names.
+std::vector<std::string> pictureFaults(const plat::Library& lib, const plat::PictureBook& book) {
+    std::vector<std::string> faults;
+    const auto names = namedPictures(lib);
+    for (const auto& [name, defs] : names)
+        if (!book.find(name)) faults.push_back("missing " + name + " (in " + *defs.begin() + ")");
+    for (const PictureFile& f : book.all())
+        if (!names.count(std::string(f.name))) faults.push_back("unused " + std::string(f.name));
+    return faults;
+}
+
+// Left half red, right half blue; 40 x 20.
+constexpr std::string_view kHalves =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)"
+    R"(<rect x="0" y="0" width="20" height="20" fill="#ff0000"/>)"
+    R"(<rect x="20" y="0" width="20" height="20" fill="#0000ff"/></svg>)";
+constexpr PictureFile kHalvesFile{"test/halves", kHalves, 40, 20};
+const plat::PictureTable& testBook() {
+    static const plat::PictureTable book(std::span<const PictureFile>(&kHalvesFile, 1));
+    return book;
+}
+
+struct Game : ::testing::Test {
+    static void SetUpTestSuite() {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+};
+
+uint8_t red(uint32_t p) {
+    return static_cast<uint8_t>(p >> 24);
+}
+uint8_t blue(uint32_t p) {
+    return static_cast<uint8_t>(p >> 8);
+}
+
+}  // namespace
+
+TEST(Pictures, TheCheckFindsANameWithNoFileAndAFileNothingNames) {
+    plat::Library lib;
+    plat::ClipDef d;
+    d.name = "Sign";
+    d.art.push_back({1, 1, {game::art::picture("test/nowhere", 0, 0, 10, 10)}});
+    lib.add(std::move(d));
+    EXPECT_EQ(pictureFaults(lib, testBook()),
+              (std::vector<std::string>{"missing test/nowhere (in Sign)", "unused test/halves"}));
+}
+
+TEST_F(Game, EveryPictureNamedHasItsFileAndEveryFileIsNamed) {
+    game::Platform p;
+    p.store = std::make_unique<plat::MemoryStore>();
+    game::Game g(std::move(p));
+    for (const std::string& fault : pictureFaults(g.stage().library(), game::art::pictures()))
+        ADD_FAILURE() << fault;
+    EXPECT_FALSE(game::art::pictures().all().empty());
+}
+
+// What both renderers draw alike; the rest is refused before anyone sees it differ.
+TEST(Pictures, EveryFileKeepsToTheSubsetBothRenderersDraw) {
+    struct Rule {
+        std::regex pattern;
+        const char* why;
+    };
+    const std::vector<Rule> rules = {
+        {std::regex("<(text|tspan|filter|mask|clipPath|pattern|image|use|style|script|"
+                    "foreignObject|symbol|marker)[ />]"),
+         "an element outside the subset"},
+        {std::regex("[ \"](style|class|href|xlink:href|filter|mask|clip-path)="),
+         "CSS, a reference or an effect"},
+        {std::regex("url\\((?!#)"), "a reference outside the file"},
+        {std::regex("<g[^>]* opacity="), "opacity on a group (put it on the shapes)"},
+        // The desktop rasteriser draws a gradient flat when its coordinates are bare
+        // fractions of the box.
+        {std::regex("<(linear|radial)Gradient(?![^>]*userSpaceOnUse)[^>]* "
+                    "(x1|y1|x2|y2|cx|cy|r|fx|fy)=\"-?[0-9.]+\""),
+         "gradient coordinates as bare fractions (write them in %)"},
+    };
+    for (const PictureFile& f : game::art::pictures().all()) {
+        const std::string svg(f.svg);
+        for (const Rule& r : rules)
+            EXPECT_FALSE(std::regex_search(svg, r.pattern)) << f.name << ".svg: " << r.why;
+        EXPECT_GT(f.w, 0) << f.name;
+        EXPECT_GT(f.h, 0) << f.name;
+        EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << f.name;
+    }
+}
+
+TEST_F(Game, TheDesktopCanvasDrawsAPictureOverItsBox) {
+    struct Probe {
+        int x, y, red, blue;
+    };
+    struct Case {
+        const char* what;
+        plat::Affine m;
+        float opacity;
+        Probe a, b;
+    };
+    // The box is 10, 10, 80 x 40: red on its left half, blue on its right.
+    const Case cases[] = {
+        {"as it is", {}, 1, {30, 30, 255, 0}, {70, 30, 0, 255}},
+        {"mirrored", {-1, 0, 0, 1, 100, 0}, 1, {30, 30, 0, 255}, {70, 30, 255, 0}},
+        {"half faded", {}, 0.5f, {30, 30, 128, 0}, {70, 30, 0, 128}},
+        // A quarter turn about the box's centre (50, 30): the red half on top.
+        {"turned", {0, 1, -1, 0, 80, -20}, 1, {50, 5, 255, 0}, {50, 55, 0, 255}},
+        {"outside the box", {}, 1, {5, 5, 0, 0}, {95, 55, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        plat::OffscreenTarget t(100, 60);
+        t.canvas().usePictures(&testBook());
+        plat::drawShape(t.canvas(), game::art::picture("test/halves", 10, 10, 80, 40), c.m,
+                        c.opacity);
+        for (const Probe& p : {c.a, c.b}) {
+            const uint32_t px = t.pixel(p.x, p.y);
+            EXPECT_NEAR(red(px), p.red, 3) << c.what << " at " << p.x << "," << p.y;
+            EXPECT_NEAR(blue(px), p.blue, 3) << c.what << " at " << p.x << "," << p.y;
+        }
+    }
+}
+
+TEST_F(Game, AMissingPictureDrawsNothingAndSaysSoOnce) {
+    plat::OffscreenTarget t(40, 40);
+    t.canvas().usePictures(&testBook());
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 3; ++i)
+        plat::drawShape(t.canvas(), game::art::picture("test/gone", 0, 0, 40, 40), {}, 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(t.pixel(20, 20), 0x000000FFu);
+    EXPECT_EQ(err, "canvas: no picture named \"test/gone\"\n");
+}
+
+// A picture that changes size is drawn from the copy it has while it moves and rasterised
+// again at its resting size; the frame that drew it scaled asks to be drawn again.
+TEST_F(Game, AMovingPictureIsScaledAndSharpenedWhenItRests) {
+    plat::OffscreenTarget t(200, 120);
+    plat::SdlCanvas& cv = t.canvas();
+    cv.setStill(false);
+    cv.usePictures(&testBook());
+    const plat::PictureCache& cache = cv.pictureCache();
+    auto frame = [&](float k) {
+        plat::drawShape(cv, game::art::picture("test/halves", 0, 0, 80, 40),
+                        plat::Affine{k, 0, 0, k, 10, 10}, 1);
+        return cv.frameDone();
+    };
+    EXPECT_TRUE(frame(1).empty);
+    EXPECT_EQ(cache.rasterised(), 1u);
+    // Growing: a new size every frame, each drawn from the copy at 80 x 40.
+    for (float k : {1.1f, 1.2f, 1.3f, 1.4f}) {
+        plat::Bounds again = frame(k);
+        ASSERT_FALSE(again.empty) << k;
+        EXPECT_LE(again.x0, 10);
+        EXPECT_GE(again.x1, 10 + 80 * k);
+    }
+    EXPECT_EQ(cache.rasterised(), 1u) << "nothing rasterised while it moves";
+    EXPECT_TRUE(frame(1.4f).empty) << "at rest it is drawn exactly";
+    EXPECT_EQ(cache.rasterised(), 2u);
+    EXPECT_TRUE(frame(1.4f).empty);
+    EXPECT_EQ(cache.rasterised(), 2u) << "and kept";
+    EXPECT_NEAR(blue(t.pixel(10 + 100, 30)), 255, 3);
+}
+
+// Through the stage: a clip that grows by a tween ends sharp without any other change, as
+// the stage draws the scaled picture's area once more by itself.
+TEST_F(Game, TheStageDrawsAScaledPictureAgainOnceItRests) {
+    plat::Library lib;
+    plat::ClipDef root;
+    root.name = "root";
+    root.placements.push_back({.name = "pic", .def = "Pic", .x = 10, .y = 10});
+    lib.add(std::move(root));
+    plat::ClipDef pic;
+    pic.name = "Pic";
+    pic.art.push_back({1, 1, {game::art::picture("test/halves", 0, 0, 80, 40)}});
+    lib.add(std::move(pic));
+    plat::Stage st(lib, "root", 200, 120);
+    st.pictures = &testBook();
+    st.start();
+    plat::OffscreenTarget t(200, 120);
+    plat::SdlCanvas& cv = t.canvas();
+    cv.setStill(false);
+    cv.setRetained(true);
+    st.render(cv);
+    st.tween(*st.find("pic"), 0.3, {{plat::Prop::ScaleX, 2}, {plat::Prop::ScaleY, 2}}, {},
+             plat::Ease::Linear);
+    int scaled = 0;
+    for (int i = 0; i < 30 && st.tweenCount() > 0; ++i) {
+        st.advanceMs(1000.0 / 30);
+        st.render(cv);
+        scaled += st.dirty;
+    }
+    ASSERT_EQ(st.tweenCount(), 0u);
+    EXPECT_GE(scaled, 8) << "every frame of the growth drew it scaled and asked for another";
+    // Nothing moves any more; the frames the stage asked for by itself sharpen it.
+    for (int i = 0; i < 3 && st.dirty; ++i) st.render(cv);
+    EXPECT_FALSE(st.dirty);
+    EXPECT_TRUE(cv.pictureCache().has(kHalvesFile, 160, 80, false)) << "at its resting size";
+    EXPECT_EQ(cv.pictureCache().rasterised(), 2u) << "at its first and its resting size only";
+}
+
+TEST_F(Game, ThePictureCacheStaysWithinItsBudget) {
+    plat::OffscreenTarget t(800, 480);
+    plat::SdlCanvas& cv = t.canvas();
+    cv.usePictures(&testBook());
+    const plat::PictureCache& cache = cv.pictureCache();
+    // Whole-stage pictures of a new size each frame, as room after room is entered.
+    for (int i = 0; i < 20; ++i) {
+        plat::drawShape(
+            cv, game::art::picture("test/halves", 0, 0, 700.0f + 4.0f * static_cast<float>(i), 470),
+            {}, 1);
+        cv.frameDone();
+        EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes) << i;
+    }
+    EXPECT_GE(cache.count(), 2u) << "the budget holds more than one room";
+    // What the frame under way draws is never dropped, even past the budget.
+    for (int i = 0; i < 9; ++i)
+        plat::drawShape(
+            cv, game::art::picture("test/halves", 0, 0, 790.0f - static_cast<float>(i), 480), {},
+            1);
+    EXPECT_EQ(cache.count(), 9u);
+    EXPECT_GT(cache.bytes(), plat::PictureCache::kBudgetBytes);
+    cv.frameDone();
+    plat::drawShape(cv, game::art::picture("test/halves", 0, 0, 100, 50), {}, 1);
+    EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes);
+}
