@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/value.h"
+#include "host/lifecycle.h"
 
 namespace plat {
 
@@ -28,6 +29,19 @@ class KeyValueStore {
     // For a record on disk the game cannot use: moves the file aside next to the
     // store (never deletes it), clears the record in memory and says so on stderr.
     virtual void setAside(const std::string& reason) = 0;
+
+    // Another program (another tab of the page) changed what is stored. Same key rules as
+    // the life-cycle notices; a store nobody else can change never sends it.
+    bool subscribeChange(const std::string& key, std::function<void()> fn) {
+        return change_.add(key, std::move(fn));
+    }
+    bool unsubscribeChange(const std::string& key) { return change_.remove(key); }
+
+  protected:
+    void notifyChange() { change_.emit(); }
+
+  private:
+    HandlerSet<> change_;
 };
 
 }  // namespace plat

@@ -298,4 +298,113 @@ TEST_F(WebStore, EmptyValueIsAnEmptyStoreAndClearRemovesTheKey) {
     EXPECT_TRUE(storage.items.empty());
 }
 
+// ---- two tabs over one storage ----
+
+// Each tab opens its own store over the page's one storage, as two tabs of the page do.
+struct TwoTabs : WebStore {
+    int conflictsA = 0, conflictsB = 0;
+    std::unique_ptr<LocalStore> a, b;
+    void openBoth() {
+        a = open();
+        a->guardAgainstOtherWriters([this] { ++conflictsA; });
+        b = open();
+        b->guardAgainstOtherWriters([this] { ++conflictsB; });
+    }
+    static void save(LocalStore& so, int frame, plat::List items) {
+        so.write("lastFrame", int32_t{frame});
+        so.write("array", Value(std::move(items)));
+    }
+};
+
+TEST_F(TwoTabs, ReadsSeeTheOtherTabsSaveAndAStaleSaveIsRefused) {
+    openBoth();
+    // A saves R1 while B is open on an empty store.
+    save(*a, 5, {Value(int32_t{3})});
+    ASSERT_TRUE(a->flush());
+    const std::string r1 = storage.items.at("vestrake");
+    // B's check and load read what is stored now, not what was there when it opened.
+    EXPECT_EQ(b->size(), r1.size());
+    EXPECT_EQ(b->read("lastFrame"), Value(int32_t{5}));
+
+    // A plays on and saves R2; B, which last read R1, must not write R1 back over it.
+    save(*a, 6, {Value(int32_t{5}), Value(int32_t{3})});
+    ASSERT_TRUE(a->flush());
+    const std::string r2 = storage.items.at("vestrake");
+    save(*b, 5, {Value(int32_t{3})});
+    EXPECT_FALSE(b->flush());
+    EXPECT_EQ(conflictsB, 1);
+    EXPECT_EQ(storage.items.at("vestrake"), r2);
+    // Nor erase it (Next in B), nor set it aside as unusable.
+    b->clear();
+    b->setAside("a reason");
+    EXPECT_EQ(storage.items.at("vestrake"), r2);
+    EXPECT_EQ(storage.items.size(), 1u) << "nothing was copied aside";
+    EXPECT_EQ(conflictsB, 3);
+    EXPECT_EQ(conflictsA, 0);
+
+    // Once B reads again (the menu's check after the storage event), it goes on from R2.
+    EXPECT_EQ(b->read("array"), Value(plat::List{Value(int32_t{5}), Value(int32_t{3})}));
+    save(*b, 7, {Value(int32_t{5}), Value(int32_t{3})});
+    ASSERT_TRUE(b->flush());
+    // Now A is the stale one.
+    save(*a, 6, {Value(int32_t{5}), Value(int32_t{3})});
+    EXPECT_FALSE(a->flush());
+    EXPECT_EQ(conflictsA, 1);
+    EXPECT_EQ(b->read("lastFrame"), Value(int32_t{7}));
+}
+
+TEST_F(TwoTabs, AStoreThatOpenedEmptyFindsTheOtherTabsRecordAndKeepsIt) {
+    openBoth();
+    EXPECT_EQ(b->size(), 0u);
+    EXPECT_TRUE(b->keys().empty());
+    save(*a, 9, {});
+    ASSERT_TRUE(a->flush());
+    // The record B never saw is read whole, and nothing is set aside.
+    EXPECT_EQ(b->keys(), (std::vector<std::string>{"lastFrame", "array"}));
+    EXPECT_EQ(storage.items.size(), 1u);
+    // Another tab's erase is seen too.
+    a->clear();
+    EXPECT_EQ(b->size(), 0u);
+    EXPECT_TRUE(b->keys().empty());
+}
+
+TEST_F(TwoTabs, OwnWritesStayUntilTheFlushAndAStoppedTabWritesNothing) {
+    openBoth();
+    a->write("lastFrame", int32_t{4});
+    // Reading with nothing changed outside keeps the tab's own unsaved writes.
+    EXPECT_EQ(a->read("lastFrame"), Value(int32_t{4}));
+    ASSERT_TRUE(a->flush());
+    ASSERT_TRUE(a->flush()) << "its own save is no change by another tab";
+
+    const std::string before = storage.items.at("vestrake");
+    a->stopWriting();
+    a->write("lastFrame", int32_t{8});
+    EXPECT_FALSE(a->flush());
+    a->clear();
+    EXPECT_EQ(storage.items.at("vestrake"), before);
+    EXPECT_EQ(conflictsA, 0) << "a tab that gave the game up is not told again";
+
+    // Taking the game back starts from what is stored then, and the menu is told.
+    EXPECT_EQ(b->read("lastFrame"), Value(int32_t{4}));
+    save(*b, 10, {});
+    ASSERT_TRUE(b->flush());
+    int changes = 0;
+    a->subscribeChange("menu", [&] { ++changes; });
+    a->resumeWriting();
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(a->read("lastFrame"), Value(int32_t{10}));
+    save(*a, 11, {});
+    EXPECT_TRUE(a->flush());
+}
+
+TEST_F(TwoTabs, AnUnguardedStoreWritesAsBefore) {
+    // The rating's launch count: every tab counts its own launch.
+    auto x = open(), y = open();
+    x->write("launches", int32_t{1});
+    ASSERT_TRUE(x->flush());
+    y->write("launches", int32_t{2});
+    EXPECT_TRUE(y->flush());
+    EXPECT_EQ(x->read("launches"), Value(int32_t{2}));
+}
+
 }  // namespace

@@ -65,7 +65,9 @@ EM_JS(void, hook_install, (int stageW, int stageH), {
         framesDrawn: function() { return _escape_test_frames(); },
         areaDrawn: function() { return _escape_test_area(); },
         redrawWhole: function() { _escape_test_redraw_whole(); },
-        firstFrameMs: function() { return _escape_test_first_frame_ms(); }
+        firstFrameMs: function() { return _escape_test_first_frame_ms(); },
+        // Why the game is held: 1 the page is hidden, 2 upright, 4 the game is in another tab.
+        holds: function() { return _escape_test_holds(); }
     };
 });
 // clang-format on
@@ -140,6 +142,10 @@ EMSCRIPTEN_KEEPALIVE double escape_test_area() {
 
 EMSCRIPTEN_KEEPALIVE void escape_test_redraw_whole() {
     if (hooked) hooked->redrawWhole();
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_holds() {
+    return hooked ? static_cast<int>(hooked->holds()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE double escape_test_first_frame_ms() {

@@ -7,11 +7,12 @@
 #include "apps/host_loop.h"
 #include "apps/web/web_platform.h"
 #include "backends/web/html5/page.h"
+#include "backends/web/html5/tab_guard.h"
 #include "backends/web/html5/web_canvas.h"
 
 namespace apps {
 
-class WebApp final : public plat::web::PageListener {
+class WebApp final : public plat::web::PageListener, public plat::web::TabListener {
   public:
     WebApp();
     void start();
@@ -32,6 +33,13 @@ class WebApp final : public plat::web::PageListener {
     void pageKey(const std::string& name) override;
     void pageResized() override;
     void pageOnlineChanged() override;
+    void pageStoreChanged() override;
+    void tabState(State s) override;
+    bool tabGameUnderWay() override;
+
+    // Why the game is held, as the background holds it: a bit for each reason.
+    enum Hold : unsigned { kHidden = 1, kPortrait = 2, kOtherTab = 4 };
+    unsigned holds() const { return holds_; }
 
   private:
     int64_t nowUs() const;
@@ -40,12 +48,13 @@ class WebApp final : public plat::web::PageListener {
     void frame();
     void schedule();
     void warmUpLater();
+    void setHold(Hold why, bool on);
 
     game::WebHandles h_;
     game::Game game_;
     HostLoop loop_;
     plat::web::WebCanvas canvas_;
-    bool hidden_ = false;
+    unsigned holds_ = 0;
     bool frameRequested_ = false;
     long wakeTimer_ = 0;
     bool warmUpQueued_ = false;

@@ -6,11 +6,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "apps/platforms.h"
 #include "apps/web/test_hook.h"
 #include "apps/web/web_app.h"
 #include "backends/web/html5/web_audio.h"
 #include "backends/web/html5/web_services.h"
+#include "backends/web/local_store.h"
 #include "game/library.h"
+#include "game/shell/ads.h"
+#include "game/state/my_var.h"
 
 namespace apps {
 
@@ -32,13 +36,40 @@ int64_t WebApp::nowUs() const {
 void WebApp::start() {
     game_.start();
     plat::web::listenToPage(*this, kCanvasId, game::kStageWidth, game::kStageHeight);
-    if (plat::web::pageHidden()) {
-        hidden_ = true;
+    plat::web::watchStoredKey(game::kStoreName);
+    // A save refused because another tab wrote meanwhile: that tab has the game now.
+    h_.store->guardAgainstOtherWriters([this] {
+        h_.store->stopWriting();
+        plat::web::loseGameToOtherTab();
+    });
+    if (plat::web::pageHidden()) holds_ |= kHidden;
+    if (plat::web::pagePortrait()) holds_ |= kPortrait;
+    plat::web::showTurnPrompt((holds_ & kPortrait) != 0);
+    if (holds_) {
         loop_.event({HostEvent::ToBackground});
     } else {
         // The page opens in front, as an app does at launch.
         game_.platform().lifecycle->emitActivate();
     }
+    plat::web::startTabGuard(*this, game::kStoreName);
+    requestFrame();
+}
+
+void WebApp::setHold(Hold why, bool on) {
+    const unsigned before = holds_;
+    holds_ = on ? (holds_ | why) : (holds_ & ~static_cast<unsigned>(why));
+    if ((before == 0) == (holds_ == 0)) return;
+    catchUp();
+    if (holds_) {
+        // The save runs in here, before the browser may freeze or close the page.
+        loop_.event({HostEvent::ToBackground});
+        h_.audio->suspend();
+        return;
+    }
+    h_.audio->resume();
+    h_.lifecycle->shown();
+    loop_.event({HostEvent::ToFront});
+    loop_.event({HostEvent::Redraw});
     requestFrame();
 }
 
@@ -47,7 +78,7 @@ void WebApp::catchUp() {
 }
 
 void WebApp::requestFrame() {
-    if (frameRequested_ || hidden_ || loop_.quitRequested()) return;
+    if (frameRequested_ || holds_ || loop_.quitRequested()) return;
     frameRequested_ = true;
     emscripten_request_animation_frame(
         [](double, void* self) -> EM_BOOL {
@@ -84,7 +115,7 @@ void WebApp::frame() {
 }
 
 void WebApp::schedule() {
-    if (hidden_ || loop_.quitRequested()) return;
+    if (holds_ || loop_.quitRequested()) return;
     const int64_t due = loop_.nextDueUs();
     const int64_t wait = due - nowUs();
     if (wait <= kFrameHorizonUs) {
@@ -143,25 +174,12 @@ void WebApp::pagePress(const plat::Press& p, plat::Vec2 stage, bool touch) {
 }
 
 void WebApp::pageHidden(bool hidden) {
-    catchUp();
-    if (hidden) {
-        if (hidden_) return;
-        hidden_ = true;
-        // The save runs in here, before the browser may freeze or close the page.
-        loop_.event({HostEvent::ToBackground});
-        h_.audio->suspend();
-        return;
-    }
-    if (!hidden_) return;
-    hidden_ = false;
-    h_.audio->resume();
-    h_.lifecycle->shown();
-    loop_.event({HostEvent::ToFront});
-    loop_.event({HostEvent::Redraw});
-    requestFrame();
+    setHold(kHidden, hidden);
 }
 
 void WebApp::pageKey(const std::string& name) {
+    // A held game takes no keys: its screen is covered.
+    if (holds_) return;
     h_.audio->resume();
     catchUp();
     loop_.event({HostEvent::Key, 0, 0, name});
@@ -169,8 +187,40 @@ void WebApp::pageKey(const std::string& name) {
 }
 
 void WebApp::pageResized() {
+    const bool portrait = plat::web::pagePortrait();
+    plat::web::showTurnPrompt(portrait);
+    setHold(kPortrait, portrait);
     loop_.event({HostEvent::Redraw});
     requestFrame();
+}
+
+void WebApp::pageStoreChanged() {
+    catchUp();
+    h_.store->changedElsewhere();
+    requestFrame();
+}
+
+void WebApp::tabState(State s) {
+    switch (s) {
+        case State::Owner:
+            // What is stored now is this tab's starting point.
+            h_.store->resumeWriting();
+            setHold(kOtherTab, false);
+            break;
+        case State::Waiting:
+            setHold(kOtherTab, true);
+            break;
+        case State::Lost:
+            // The hold saves first, unless the store already found the other tab's save.
+            setHold(kOtherTab, true);
+            h_.store->stopWriting();
+            break;
+    }
+    requestFrame();
+}
+
+bool WebApp::tabGameUnderWay() {
+    return game::MyVar.monopen || game_.ads().once;
 }
 
 void WebApp::pageOnlineChanged() {

@@ -18,7 +18,9 @@ Platform webPlatform(WebHandles& h) {
     auto audio = std::make_unique<plat::web::WebAudio>();
     h.audio = audio.get();
     p.audio = std::move(audio);
-    p.store = std::make_unique<plat::LocalStore>(storage, kStoreName);
+    auto store = std::make_unique<plat::LocalStore>(storage, kStoreName);
+    h.store = store.get();
+    p.store = std::move(store);
     auto life = std::make_unique<plat::web::WebLifecycle>();
     h.lifecycle = life.get();
     p.lifecycle = std::move(life);

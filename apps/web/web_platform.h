@@ -2,6 +2,9 @@
 // The browser's facilities for the game, and the handles the page front-end keeps to them.
 #include "game/game.h"
 
+namespace plat {
+class LocalStore;
+}
 namespace plat::web {
 class WebAudio;
 class WebBrowser;
@@ -16,6 +19,7 @@ struct WebHandles {
     plat::web::WebBrowser* browser = nullptr;
     plat::web::WebNetwork* network = nullptr;
     plat::web::WebLifecycle* lifecycle = nullptr;
+    plat::LocalStore* store = nullptr;
 };
 
 // The store is the page's localStorage under "vestrake"; advertising, video advertising

@@ -25,16 +25,47 @@ LocalStore::LocalStore(StringStorage& storage, std::string name, Stamp stamp, Lo
       stamp_(stamp ? std::move(stamp) : Stamp(localStamp)),
       log_(log ? std::move(log)
                : Log([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); })) {
-    load();
+    sync();
 }
 
-void LocalStore::load() {
-    const auto bytes = storage_.get(name_);
-    if (!bytes) return;
-    std::string why;
+void LocalStore::guardAgainstOtherWriters(std::function<void()> onConflict) {
+    guarded_ = true;
+    onConflict_ = std::move(onConflict);
+}
+
+void LocalStore::resumeWriting() {
+    stopped_ = false;
+    sync();
+    notifyChange();
+}
+
+void LocalStore::sync() const {
+    const std::string now = storage_.get(name_).value_or("");
+    if (now == seen_) return;
+    seen_ = now;
+    record_.clear();
     // An empty string holds no record: the same as no file on the desktop.
-    if (bytes->empty()) return;
-    if (!decodeRecord(*bytes, record_, why)) setAside(why);
+    if (now.empty()) return;
+    std::string why;
+    Record fresh;
+    if (decodeRecord(now, fresh, why))
+        record_ = std::move(fresh);
+    else
+        setAsideStored(why);
+}
+
+bool LocalStore::mayWrite(const char* what) {
+    if (stopped_) {
+        log_(std::string("store: ") + what + " of " + name_ +
+             " refused: the game is played in another tab");
+        return false;
+    }
+    if (!guarded_) return true;
+    if (storage_.get(name_).value_or("") == seen_) return true;
+    log_(std::string("store: ") + what + " of " + name_ +
+         " refused: another tab changed it since this one read it");
+    if (onConflict_) onConflict_();
+    return false;
 }
 
 void LocalStore::write(const std::string& key, Value v) {
@@ -42,12 +73,14 @@ void LocalStore::write(const std::string& key, Value v) {
 }
 
 std::optional<Value> LocalStore::read(const std::string& key) const {
+    sync();
     const Value* v = record_.find(key);
     if (!v) return std::nullopt;
     return *v;
 }
 
 std::vector<std::string> LocalStore::keys() const {
+    sync();
     return record_.keys();
 }
 
@@ -62,24 +95,36 @@ bool LocalStore::flush() {
         log_("store: save to " + name_ + " failed: " + error);
         return false;
     }
+    if (!mayWrite("save")) return false;
     if (bytes.empty()) {
         storage_.remove(name_);
+        seen_.clear();
         return true;
     }
     if (!storage_.set(name_, bytes)) {
         log_("store: save to " + name_ + " failed: the browser refused to store it");
         return false;
     }
+    seen_ = bytes;
     return true;
 }
 
 void LocalStore::clear() {
     record_.clear();
+    if (!mayWrite("erase")) return;
     storage_.remove(name_);
+    seen_.clear();
 }
 
 void LocalStore::setAside(const std::string& reason) {
     record_.clear();
+    if (!mayWrite("setting aside")) return;
+    setAsideStored(reason);
+}
+
+void LocalStore::setAsideStored(const std::string& reason) const {
+    record_.clear();
+    if (stopped_) return;
     const auto bytes = storage_.get(name_);
     if (!bytes) {
         log_("store: " + name_ + ": " + reason + " (nothing stored to set aside)");
@@ -95,6 +140,7 @@ void LocalStore::setAside(const std::string& reason) {
         return;
     }
     storage_.remove(name_);
+    seen_.clear();
     lastSetAside_ = target;
     log_("store: set aside " + name_ + " as " + target + ": " + reason);
 }

@@ -95,6 +95,9 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     void ttd();
     void nxtpage(plat::PointerEvent&);
     void loadbtn_fun(plat::PointerEvent&);
+    // The menu's Continue, shown exactly while the store holds a game to go on with; run
+    // again when another tab changes the store.
+    void offerContinue();
     void playNow(plat::PointerEvent&);
     void resetvaribl();
     void allremovedfuns();

@@ -3,6 +3,7 @@
 #include "game/shell/ads.h"
 #include "host/lifecycle.h"
 #include "host/network.h"
+#include "host/store.h"
 
 namespace game {
 
@@ -41,6 +42,15 @@ void subscribeNetworkChanges(Ads& a) {
     plat::NetworkInfo* net = a.sv.network;
     if (!net) return;
     net->subscribeChange("isConnectionOn", fromOutside(a, [](Ads& g) { g.isConnectionOn(); }));
+}
+
+void subscribeStoreChanges(Ads& a) {
+    plat::KeyValueStore* so = a.sv.store;
+    if (!so) return;
+    // Only the menu shows what is stored; a game under way keeps its own state.
+    so->subscribeChange("offerContinue", fromOutside(a, [](Ads& g) {
+                            if (g.currentFrame() == 2) g.offerContinue();
+                        }));
 }
 
 void quitApplication(Ads& a) {

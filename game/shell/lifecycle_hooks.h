@@ -11,5 +11,7 @@ std::function<void()> fromOutside(Ads& a, std::function<void(Ads&)> fn);
 void subscribeLifecycle(Ads& a);
 // Runs the connectivity check again on every network change.
 void subscribeNetworkChanges(Ads& a);
+// Shows or hides the menu's Continue when another program changes the store.
+void subscribeStoreChanges(Ads& a);
 void quitApplication(Ads& a);
 }  // namespace game

@@ -38,6 +38,7 @@ void Ads::frame1() {
     // Saving hangs on these handlers, so they are subscribed on every platform, not only
     // on ARM devices: otherwise a desktop player would never get a saved game.
     subscribeLifecycle(*this);
+    subscribeStoreChanges(*this);
 }
 
 void Ads::frame2() {
@@ -51,8 +52,14 @@ void Ads::frame2() {
     play.buttonMode = true;
     play.onPress("playNow1", [this](PointerEvent& e) { playNow1(e); });
 
+    offerContinue();
+}
+
+void Ads::offerContinue() {
     Clip& load = ch("loadbtn");
     load.visible = false;
+    load.buttonMode = false;
+    load.offClick("loadbtn_fun");
     plat::KeyValueStore* so = MyVar.so;
     if (!so || so->size() == 0) return;
     // A record the game cannot read back is no saved game: set it aside, offer no Continue.

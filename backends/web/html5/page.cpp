@@ -19,6 +19,17 @@ PageState page;
 
 // clang-format off
 EM_JS(int, page_is_hidden, (), { return document.visibilityState === 'hidden' ? 1 : 0; });
+EM_JS(int, page_is_portrait, (), { return window.innerHeight > window.innerWidth ? 1 : 0; });
+EM_JS(void, page_show_turn, (int on), {
+    var t = document.getElementById('turn');
+    if (t) t.hidden = !on;
+});
+EM_JS(void, page_watch_key, (const char* key), {
+    var k = UTF8ToString(key);
+    window.addEventListener('storage', function(e) {
+        if (e.storageArea === window.localStorage && (e.key === k || e.key === null)) _escape_page_store();
+    });
+});
 
 // The canvas's box in CSS pixels: left, top, width, height.
 EM_JS(void, page_canvas_box, (const char* id, double* out), {
@@ -122,6 +133,18 @@ EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
 
 }  // namespace
 
+void watchStoredKey(const std::string& key) {
+    page_watch_key(key.c_str());
+}
+
+bool pagePortrait() {
+    return page_is_portrait() != 0;
+}
+
+void showTurnPrompt(bool on) {
+    page_show_turn(on ? 1 : 0);
+}
+
 bool pageHidden() {
     return page_is_hidden() != 0;
 }
@@ -166,6 +189,10 @@ EMSCRIPTEN_KEEPALIVE void escape_page_visibility(int hidden) {
 
 EMSCRIPTEN_KEEPALIVE void escape_page_redraw() {
     if (plat::web::page.listener) plat::web::page.listener->pageResized();
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_store() {
+    if (plat::web::page.listener) plat::web::page.listener->pageStoreChanged();
 }
 
 EMSCRIPTEN_KEEPALIVE void escape_page_online() {

@@ -18,12 +18,21 @@ class PageListener {
     virtual void pageKey(const std::string& name) = 0;
     virtual void pageResized() = 0;
     virtual void pageOnlineChanged() = 0;
+    // Another tab changed the stored string under the watched key.
+    virtual void pageStoreChanged() = 0;
 };
 
 // Starts delivering; the canvas is the element with the given id. Once per page.
 void listenToPage(PageListener& listener, const std::string& canvasId, int stageW, int stageH);
 
+// Storage events for this key (or for all of storage cleared) reach pageStoreChanged.
+void watchStoredKey(const std::string& key);
+
 bool pageHidden();
+// Taller than wide: the game waits for the phone to be turned.
+bool pagePortrait();
+// The picture of a phone turning and "Turn your phone sideways", over the game.
+void showTurnPrompt(bool on);
 // Monotonic milliseconds since navigation began.
 double pageNowMs();
 
