@@ -86,7 +86,8 @@ test('one game across tabs, and the phone held upright', { timeout: 280_000 }, a
   await c.until('root.currentFrame', '5');
   await c.settled();
   assert.equal(await c.value('Ads.array'), '[7, 5, 3]');
-  const other = JSON.stringify({ ...record(await c.stored()), array: [1] }, null, 2);
+  const mine = record(await c.stored());
+  const other = JSON.stringify({ ...mine, timerunss: mine.timerunss + 60 }, null, 2);
   await b.page.evaluate((s) => window.localStorage.setItem('vestrake', s), other);
   await c.give(11);
   await c.visible(false);
