@@ -99,12 +99,15 @@ plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, f
 
 void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     const std::string key(sc.label);
-    plat::Art bg{
-        rect(0, 0, 720, 480, sc.wall),
-        rect(0, 340, 720, 140, sc.floor),
-        rect(0, 336, 720, 6, shade(sc.floor, 0.7f)),
-        text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true),
-    };
+    plat::Art bg;
+    if (!sc.picture.empty()) {
+        bg.push_back(picture(sc.picture, 0, 0, 720, 480));
+    } else {
+        bg.push_back(rect(0, 0, 720, 480, sc.wall));
+        bg.push_back(rect(0, 340, 720, 140, sc.floor));
+        bg.push_back(rect(0, 336, 720, 6, shade(sc.floor, 0.7f)));
+    }
+    bg.push_back(text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
     placeInto(scene, at.in(Holder::Scene, sc.label, 0), 1, 1);
     if (sc.controller.pairs == 0) {
@@ -136,25 +139,35 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     for (int k = 1; k <= sc.controller.pairs; ++k) {
         const SpotRow& s = sc.spots[static_cast<size_t>(k - 1)];
         const std::string n = std::to_string(k);
-        // The close-up's content: a large view of the spot.
-        plat::Art closeup{
-            rect(-300, -185, 600, 355, shade(sc.wall, 0.55f), kButtonEdge, 3),
-            text(-300, -175, 600, std::string(s.name) + " (close-up)", 22, kWhite,
-                 plat::TextAlign::Center, true),
-        };
-        SpotRow big = s;
-        float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
-        big.x = 0;
-        big.y = 0;
-        const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
-        for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2)) closeup.push_back(sh);
+        // The close-up's content: its picture, or a large view of the spot.
+        plat::Art closeup;
+        if (!s.closeup.empty()) {
+            closeup.push_back(picture(s.closeup, -300, -185, 600, 355));
+        } else {
+            closeup.push_back(rect(-300, -185, 600, 355, shade(sc.wall, 0.55f), kButtonEdge, 3));
+            closeup.push_back(text(-300, -175, 600, std::string(s.name) + " (close-up)", 22,
+                                   kWhite, plat::TextAlign::Center, true));
+            SpotRow big = s;
+            float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
+            big.x = 0;
+            big.y = 0;
+            const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
+            for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2))
+                closeup.push_back(sh);
+        }
         ClipDef& dc = add(lib, "Dc_" + key + "_" + n, 1, closeup);
         placeInto(dc, at.in(Holder::Closeup, sc.label, k), 1, 1);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
-        zoom.art.push_back({1, 1, labelled(spotArt(s, sc.wall), 1)});
-        zoom.art.push_back({3, 3, labelled(spotArt(s, shade(sc.wall, 0.8f)), 1)});
+        if (!s.look.empty()) {
+            zoom.art.push_back({1, 1, {picture(s.look, s.x, s.y, s.w, s.h)}});
+            const std::string_view after = s.after.empty() ? s.look : s.after;
+            zoom.art.push_back({3, 3, {picture(after, s.x, s.y, s.w, s.h)}});
+        } else {
+            zoom.art.push_back({1, 1, labelled(spotArt(s, sc.wall), 1)});
+            zoom.art.push_back({3, 3, labelled(spotArt(s, shade(sc.wall, 0.8f)), 1)});
+        }
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
@@ -166,12 +179,19 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         placeInto(zoom, at.in(Holder::AfterLook, sc.label, k), end, end, cx, cy);
 
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
-        hot.art.push_back({1,
-                           1,
-                           {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
-                                 Color{255, 230, 120, 200}, 2),
-                            ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
-        hot.art.push_back({2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
+        if (!s.look.empty()) {
+            // Over a drawn object the hotspot is only its hit area: the object shows itself.
+            hot.art.push_back(
+                {1, 1, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1})}});
+        } else {
+            hot.art.push_back({1,
+                               1,
+                               {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
+                                     Color{255, 230, 120, 200}, 2),
+                                ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
+            hot.art.push_back(
+                {2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
+        }
         hot.make = [] { return std::make_unique<Hotspot>(); };
         zoom.make = [] { return std::make_unique<ZoomClip>(); };
         hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };

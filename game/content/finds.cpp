@@ -13,7 +13,8 @@ const std::vector<Pickup> kPickups{
      .taken = &M::roap_taken,
      .clue = true,
      .clueText = "6  2  4",
-     .clueSeen = &M::seen_1},
+     .clueSeen = &M::seen_1,
+     .pullLooks = {"main/note-slides-1", "main/note-slides-2"}},
     {.name = "bucket_taken", .at = inScene("f6", 560, 200), .item = 3, .taken = &M::bucket_taken},
     {.name = "wood_taken", .at = inAfterLook("f2", 3, 0, 30), .item = 7, .taken = &M::wood_taken},
     {.name = "pipe_taken", .at = inScene("f9", 255, 300), .item = 16, .taken = &M::pipe_taken},
@@ -55,7 +56,8 @@ const std::vector<StateView> kViews{
      .frames = 4,
      .labels = {{"end", 4}},
      .tests = {{{&M::boam_hitted}, "3"}, {{&M::fire_hitted}, "end"}},
-     .afterText = "Fire lit"},
+     .afterText = "Fire lit",
+     .between = {"f1/bookshelf-beam"}},
     {.scene = "f1",
      .n = 2,
      .labels = {{"ss", 3}},
@@ -75,7 +77,9 @@ const std::vector<StateView> kViews{
      .n = 2,
      .tests = {{{&M::o1_hitted}, "end"}},
      .openPart = &M::o1_hitted,
-     .afterText = "Red orb in place"},
+     .afterText = "Red orb in place",
+     .partBefore = "f3/gate-lamp-dark",
+     .partAfter = "f3/gate-lamp-lit"},
     {.scene = "f3",
      .n = 3,
      .tests = {{{&M::gkey_hitted}, "end"}},
@@ -126,7 +130,9 @@ const std::vector<Door> kDoors{
      .w = 100,
      .h = 140,
      .hidesArrows = true,
-     .whileNot = {&M::flower, &M::won_taken}},
+     .whileNot = {&M::flower, &M::won_taken},
+     .look = "f3/meadow-door",
+     .shut = "f3/meadow-door-shut"},
     {.name = "f3",
      .kind = DoorKind::Self,
      .at = inScene("f10", 640, 300),
@@ -148,7 +154,12 @@ const std::vector<Door> kDoors{
      .h = 110},
 };
 
-const FinalDoor kFinal{.scene = "f4", .n = 6, .used = &M::win_hitted, .opened = &M::open25};
+const FinalDoor kFinal{.scene = "f4",
+                       .n = 6,
+                       .used = &M::win_hitted,
+                       .opened = &M::open25,
+                       .looks = {"f4/exit-opens-1", "f4/exit-opens-2", "f4/exit-opens-3",
+                                 "f4/exit-opens-4"}};
 }  // namespace
 
 const std::vector<Pickup>& pickups() {

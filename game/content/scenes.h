@@ -10,9 +10,12 @@
 namespace game {
 
 struct SpotRow {
-    std::string_view name;  // what the spot is, shown on it and on its close-up
+    std::string_view name;  // what the spot is: for the driver and tests, never drawn on it
     float x, y, w, h;       // its place in the scene
-    int shape;              // 0 box, 1 round, 2 tall, 3 framed
+    int shape;              // 0 box, 1 round, 2 tall, 3 framed (the look of a row with no picture)
+    // Pictures (names under game/content/art/): the spot in the scene, its after-look ("" =
+    // the same), and the ground of its close-up. A row with no look keeps the plain shapes.
+    std::string_view look = "", after = "", closeup = "";
 };
 
 // A close-up whose clue animation gives input back: the zoom-in leaves input off for it
@@ -39,6 +42,7 @@ struct SceneRow {
     plat::Color wall, floor;
     ControllerRow controller;  // pairs == 0: no controller
     std::vector<SpotRow> spots;
+    std::string_view picture = "";  // the room, walls and floor ("" = plain colours)
 };
 
 const std::vector<SceneRow>& sceneTable();

@@ -60,6 +60,11 @@ struct UseSpot {
     bool deselect = true;     // false: panMdFun is not called on use
     bool demo = false;        // a demonstration: not consumed, not deselected, plays again
     std::vector<Reward> rewards;
+    // Pictures over the spot's box: one per waiting frame (the last repeats), the animation's
+    // spread evenly over it, the finished frame, and the hollow of a slot. A spot with none
+    // keeps its labelled panel. A pictured spot takes its uses anywhere on its picture.
+    std::vector<std::string_view> waitLooks, animLooks;
+    std::string_view doneLook, slotLook;
 };
 
 const std::vector<UseSpot>& useSpots();
@@ -75,6 +80,9 @@ struct Pickup {
     bool clue = false;          // the rope: the clue animation `tt` after the pickup
     std::string_view clueText;  // what the clue animation shows
     Flag clueSeen = nullptr;    // set when the clue animation has been seen to its end
+    // The rope: what its pull shows between the pickup and the clue, spread over those
+    // frames (none: a caption).
+    std::vector<std::string_view> pullLooks;
 };
 
 const std::vector<Pickup>& pickups();
@@ -115,7 +123,11 @@ struct StateView {
     Flag openPart = nullptr;
     // The before-look holds a pickup's picture `pt1`, hidden once this flag is set.
     Flag heldPicture = nullptr;
-    std::string_view afterText;  // what the after-look says
+    std::string_view afterText;  // what the after-look says (a spot drawn as a picture shows it)
+    // Pictures of the frames between the scene look and the after-look (frame 3 on), and of
+    // the part `dr`'s two frames.
+    std::vector<std::string_view> between;
+    std::string_view partBefore, partAfter;
 };
 
 const std::vector<StateView>& stateViews();
@@ -139,6 +151,9 @@ struct Door {
     bool hidesArrows = false;     // the scene entered is left only by its own ways
     // The click acts while any of these is false (none listed: always).
     std::vector<Flag> whileNot;
+    // Pictures over its box: usable, and shut once its click no longer acts ("": the
+    // labelled placeholder).
+    std::string_view look, shut;
 };
 
 const std::vector<Door>& doors();
@@ -152,6 +167,8 @@ struct FinalDoor {
     Flag opened = nullptr;  // set when the escape starts
     int inputOff = 4, inputOn = 39, frames = 40;
     std::string_view to = "finalpages";
+    // The escape over the whole room, spread evenly over the frames from 3 (none: shapes).
+    std::vector<std::string_view> looks;
 };
 
 const FinalDoor& finalDoor();

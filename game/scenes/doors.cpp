@@ -45,6 +45,10 @@ void arm(Clip& c, const Door& d) {
 
 plat::Art doorArt(const Door& d, bool open) {
     const float w = d.w, h = d.h;
+    if (!d.look.empty()) {
+        const std::string_view name = open || d.shut.empty() ? d.look : d.shut;
+        return {picture(name, -w / 2, -h / 2, w, h)};
+    }
     const Color wood = open ? Color{150, 100, 60, 255} : Color{90, 84, 80, 255};
     plat::Art a{rect(-w / 2, -h / 2, w, h, wood, Color{60, 40, 24, 255}, 3),
                 rect(-w / 2 + 8, -h / 2 + 8, w - 16, h - 16, shade(wood, 0.85f)),

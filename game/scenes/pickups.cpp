@@ -90,7 +90,11 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
         ads(c).DisabledFunc();
         c.stage().delay(c, kCluePause, [](Clip& s) { s.ch("tt").gotoAndPlay(2); });
     };
-    for (int f = 2; f < kRopeEnd; ++f)
+    for (int f = 2; f < kRopeEnd && !p.pullLooks.empty(); ++f) {
+        const size_t i = std::min(p.pullLooks.size() - 1, static_cast<size_t>(f - 2));
+        d.art.push_back({f, f, {look::centred(p.pullLooks[i], 0, 0)}});
+    }
+    for (int f = 2; f < kRopeEnd && p.pullLooks.empty(); ++f)
         d.art.push_back({f,
                          f,
                          {text(-150, -70, 300, "The rope pulls something loose...", 16, kGold),

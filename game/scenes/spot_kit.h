@@ -2,6 +2,7 @@
 // What the spot, pickup, clue and door mechanisms share: finding the controller, testing
 // the selected item, taking an item, and their placeholder art.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/canvas.h"
@@ -34,6 +35,11 @@ plat::Art reward(int item, float size);
 // that moves along it.
 plat::Art progress(float w, float h, float k);
 float textSize(float w);
+// The picture `name` at its own size, centred on cx, cy.
+plat::Shape centred(std::string_view name, float cx, float cy);
+// Item n drawn size x size, centred on the origin: its picture, or its plain shapes while it
+// has none.
+plat::Art item(int n, float size);
 }  // namespace look
 
 }  // namespace game

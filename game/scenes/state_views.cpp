@@ -69,10 +69,19 @@ void shapeView(ClipDef& z, const StateView& v) {
     z.frames = v.frames;
     z.labels.clear();
     for (const auto& [name, f] : v.labels) z.labels[std::string(name)] = f;
-    // The after-look's art covers every frame from 3 on; each later look gets its plate.
+    // The after-look's art covers every frame from 3 on; each later look gets its plate, or
+    // for a spot drawn as a picture, its picture.
+    if (!s->look.empty()) {
+        for (auto& a : z.art)
+            if (a.from == 3) a.from = a.to = v.frames;
+        for (size_t i = 0; i < v.between.size() && 3 + static_cast<int>(i) < v.frames; ++i) {
+            const int f = 3 + static_cast<int>(i);
+            z.art.push_back({f, f, {picture(v.between[i], s->x, s->y, s->w, s->h)}});
+        }
+    }
     for (auto& a : z.art)
         if (a.from == 3) a.to = v.frames;
-    for (int f = 3; f <= v.frames; ++f) {
+    for (int f = 3; f <= v.frames && s->look.empty(); ++f) {
         const bool last = f == v.frames;
         const std::string t = last ? (v.afterText.empty() ? std::string("\u2713 done")
                                                           : "\u2713 " + std::string(v.afterText))
@@ -167,7 +176,12 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
     for (auto& a : z.art)
         if (a.from == 3) a.from = a.to = d.frames;
     // The escape: the door swings open over the whole room and light floods in.
-    for (int f = 3; f < d.frames; ++f) {
+    for (int f = 3; f < d.frames && !d.looks.empty(); ++f) {
+        const size_t i = static_cast<size_t>(f - 3) * d.looks.size() /
+                         static_cast<size_t>(d.frames - 3);
+        z.art.push_back({f, f, {picture(d.looks[i], 0, 0, 720, 480)}});
+    }
+    for (int f = 3; f < d.frames && d.looks.empty(); ++f) {
         const float k = static_cast<float>(f - 3) / static_cast<float>(d.frames - 4);
         const float doorW = 200 * (1 - k);
         plat::Art a{
@@ -183,9 +197,10 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
         }
         z.art.push_back({f, f, a});
     }
-    z.art.push_back(
-        {d.frames, d.frames,
-         plateAt(s->x + s->w / 2, s->y + s->h - 24, "\u2713 open", Color{200, 235, 190, 255})});
+    if (s->look.empty())
+        z.art.push_back({d.frames, d.frames,
+                         plateAt(s->x + s->w / 2, s->y + s->h - 24, "\u2713 open",
+                                 Color{200, 235, 190, 255})});
     const FinalDoor* row = &d;
     for (int f : {1, 2, 3, d.inputOff, d.inputOn, d.frames})
         z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };
@@ -198,7 +213,7 @@ void buildStateViews(plat::Library& lib, Placements& at) {
         ClipDef p;
         p.name = "ViewPicture_" + std::to_string(item);
         p.frames = 1;
-        p.art.push_back({1, 1, itemArt(item, 40)});
+        p.art.push_back({1, 1, look::item(item, 40)});
         lib.add(std::move(p));
     }
     for (const StateView& v : stateViews()) {
@@ -207,8 +222,14 @@ void buildStateViews(plat::Library& lib, Placements& at) {
             dr.name = "ViewPart_" + std::string(v.scene) + "_" + std::to_string(v.n);
             dr.frames = 2;
             dr.scripts[1] = [](Clip& c) { c.stop(); };
-            dr.art.push_back({1, 1, plateAt(0, 0, "socket empty", Color{200, 200, 200, 255})});
-            dr.art.push_back({2, 2, plateAt(0, 0, "\u2713 orb in place", kGold)});
+            if (!v.partBefore.empty()) {
+                dr.art.push_back({1, 1, {look::centred(v.partBefore, 0, 10)}});
+                dr.art.push_back({2, 2, {look::centred(v.partAfter, 0, 10)}});
+            } else {
+                dr.art.push_back(
+                    {1, 1, plateAt(0, 0, "socket empty", Color{200, 200, 200, 255})});
+                dr.art.push_back({2, 2, plateAt(0, 0, "\u2713 orb in place", kGold)});
+            }
             lib.add(std::move(dr));
         }
         const StateView* row = &v;

@@ -1,0 +1,146 @@
+"""Tiny SVG writer for the room pictures: one Pic per file, gradients numbered per file."""
+import os
+
+OUT = "#2b1d14"  # the one outline colour of objects
+
+
+def hexc(c):
+    return c if isinstance(c, str) else "#%02x%02x%02x" % c
+
+
+def rgb(c):
+    c = c.lstrip("#")
+    return tuple(int(c[i:i + 2], 16) for i in (0, 2, 4))
+
+
+def shade(c, k):
+    r = rgb(c)
+    return "#%02x%02x%02x" % tuple(max(0, min(255, int(v * k))) for v in r)
+
+
+def mix(a, b, t):
+    ra, rb = rgb(a), rgb(b)
+    return "#%02x%02x%02x" % tuple(int(ra[i] + (rb[i] - ra[i]) * t) for i in range(3))
+
+
+def n(v):
+    if isinstance(v, float):
+        v = round(v, 1)
+        if v == int(v):
+            v = int(v)
+    return str(v)
+
+
+class Pic:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.defs = []
+        self.body = []
+        self.gid = 0
+        self.k = 1.0  # stroke multiplier (1 / the scale of the current group)
+
+    # ---- paint ----
+    def lin(self, stops, x1=0, y1=0, x2=0, y2=100):
+        self.gid += 1
+        gid = "g%d" % self.gid
+        s = "".join('<stop offset="%s%%" stop-color="%s"%s/>' % (
+            n(o), hexc(c), (' stop-opacity="%s"' % n(a)) if a < 1 else "") for o, c, a in _stops(stops))
+        self.defs.append('<linearGradient id="%s" x1="%s%%" y1="%s%%" x2="%s%%" y2="%s%%">%s</linearGradient>'
+                         % (gid, n(x1), n(y1), n(x2), n(y2), s))
+        return "url(#%s)" % gid
+
+    def rad(self, stops, cx=50, cy=50, r=50, fx=None, fy=None):
+        self.gid += 1
+        gid = "g%d" % self.gid
+        s = "".join('<stop offset="%s%%" stop-color="%s"%s/>' % (
+            n(o), hexc(c), (' stop-opacity="%s"' % n(a)) if a < 1 else "") for o, c, a in _stops(stops))
+        f = ""
+        if fx is not None:
+            f = ' fx="%s%%" fy="%s%%"' % (n(fx), n(fy))
+        self.defs.append('<radialGradient id="%s" cx="%s%%" cy="%s%%" r="%s%%"%s>%s</radialGradient>'
+                         % (gid, n(cx), n(cy), n(r), f, s))
+        return "url(#%s)" % gid
+
+    def vert(self, top, bottom):
+        return self.lin([(0, top), (100, bottom)])
+
+    def lit(self, c, k1=1.18, k2=0.78):
+        """Light from the upper left: lighter at the top-left corner."""
+        return self.lin([(0, shade(c, k1)), (100, shade(c, k2))], 0, 0, 100, 100)
+
+    # ---- shapes ----
+    def _paint(self, fill, stroke, sw, op, extra=""):
+        a = ' fill="%s"' % (hexc(fill) if fill else "none")
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round"' % (hexc(stroke), n(sw * self.k))
+        if op is not None and op < 1:
+            a += ' opacity="%s"' % n(op)
+        return a + extra
+
+    def rect(self, x, y, w, h, fill, stroke=None, sw=2, rx=0, op=None):
+        r = (' rx="%s"' % n(rx)) if rx else ""
+        self.body.append('<rect x="%s" y="%s" width="%s" height="%s"%s%s/>'
+                         % (n(x), n(y), n(w), n(h), r, self._paint(fill, stroke, sw, op)))
+
+    def obj(self, x, y, w, h, fill, rx=0, sw=2):
+        """An object part: outlined."""
+        self.rect(x, y, w, h, fill, OUT, sw, rx)
+
+    def ellipse(self, cx, cy, rx, ry, fill, stroke=None, sw=2, op=None):
+        self.body.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s"%s/>'
+                         % (n(cx), n(cy), n(rx), n(ry), self._paint(fill, stroke, sw, op)))
+
+    def circle(self, cx, cy, r, fill, stroke=None, sw=2, op=None):
+        self.body.append('<circle cx="%s" cy="%s" r="%s"%s/>' % (n(cx), n(cy), n(r), self._paint(fill, stroke, sw, op)))
+
+    def poly(self, pts, fill, stroke=None, sw=2, op=None):
+        self.body.append('<polygon points="%s"%s/>' % (" ".join("%s,%s" % (n(x), n(y)) for x, y in pts),
+                                                       self._paint(fill, stroke, sw, op)))
+
+    def path(self, d, fill, stroke=None, sw=2, op=None, cap=False):
+        extra = ' stroke-linecap="round"' if cap else ""
+        self.body.append('<path d="%s"%s/>' % (d, self._paint(fill, stroke, sw, op, extra)))
+
+    def line(self, x1, y1, x2, y2, stroke, sw=2, op=None):
+        a = ' stroke="%s" stroke-width="%s" stroke-linecap="round"' % (hexc(stroke), n(sw * self.k))
+        if op is not None and op < 1:
+            a += ' opacity="%s"' % n(op)
+        self.body.append('<line x1="%s" y1="%s" x2="%s" y2="%s"%s/>' % (n(x1), n(y1), n(x2), n(y2), a))
+
+    def shadow(self, cx, cy, rx, ry, op=0.3):
+        self.ellipse(cx, cy, rx, ry, "#000000", op=op)
+
+    # ---- groups ----
+    def begin(self, tx=0, ty=0, s=1.0):
+        self.body.append('<g transform="translate(%s %s) scale(%s)">' % (n(tx), n(ty), n(float(s))))
+        self._ks = getattr(self, "_ks", []) + [self.k]
+        self.k = self.k / s
+
+    def end(self):
+        self.body.append("</g>")
+        self.k = self._ks.pop()
+
+    def svg(self):
+        d = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
+        return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="%d" height="%d">\n%s\n%s\n</svg>\n'
+                % (self.w, self.h, self.w, self.h, d, "\n".join(self.body)))
+
+
+def _stops(stops):
+    for s in stops:
+        if len(s) == 2:
+            yield s[0], s[1], 1
+        else:
+            yield s
+
+
+ROOT = None
+WRITTEN = []
+
+
+def save(name, p):
+    path = os.path.join(ROOT, name + ".svg")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(p.svg())
+    WRITTEN.append(name)
