@@ -1,5 +1,5 @@
 """Grand corridor: wine-red silk walls, pilasters, a long runner and the exit up its steps."""
-from svg import Pic, OUT, shade, mix, save
+from svg import Pic, OUT, shade, mix, save, spot_pic
 from common import *
 
 WALL = "#8a4a56"
@@ -158,7 +158,7 @@ def chest(open_=False, w=110, h=70):
 
 def chest_lid(stage, w=300, h=200):
     """0 the hollow waiting for its piece, 1 the piece fitted and glowing, 2 the lid up."""
-    p = Pic(w, h)
+    p = spot_pic()
     p.shadow(w / 2, h - 8, 130, 10, 0.35)
     if stage < 2:
         p.path("M20 %s L20 60 Q%s 0 %s 60 L%s %s Z" % (h - 16, w / 2, w - 20, w - 20, h - 16), p.lit(shade(WOOD, 1.15)),
@@ -221,7 +221,7 @@ def exit_closeup():
 
 def exit_lock(stage, w=300, h=200):
     """0 the big keyhole, 1 a key turning in it, 2 the bolt drawn."""
-    p = Pic(w, h)
+    p = spot_pic()
     p.obj(80, 10, w - 160, h - 20, p.lit(GILT), rx=20)
     p.obj(94, 24, w - 188, h - 48, p.lit(shade(GILT, 0.85)), rx=14)
     if stage == 0:

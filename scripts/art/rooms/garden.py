@@ -1,5 +1,5 @@
 """Garden gate: dusk sky, a high hedge and an old stone wall, grass and gravel."""
-from svg import Pic, OUT, shade, mix, save
+from svg import Pic, OUT, shade, mix, save, spot_pic
 from common import *
 
 GRASS = "#4e8a48"
@@ -111,7 +111,7 @@ def gate_gem(lit):
 
 
 def red_socket(stage, w=300, h=200):
-    p = Pic(w, h)
+    p = spot_pic()
     p.obj(70, 6, w - 140, h - 16, p.lit(STONE), rx=16)
     p.poly([(w / 2, 18), (w / 2 + 14, 34), (w / 2 - 14, 34)], shade(RED, 0.8), OUT, 1.5)
     if stage == 1:
@@ -189,7 +189,7 @@ def flower_closeup():
 
 def gold_lock(stage, w=300, h=200):
     """0 shut, 1 the key turning, 2 the lid up."""
-    p = Pic(w, h)
+    p = spot_pic()
     p.ellipse(w / 2, h - 30, 140, 30, "#3a2414")
     gold = "#d8b040"
     p.obj(60, 70, 180, 100, p.lit(gold), rx=6)
@@ -248,7 +248,7 @@ def shed_closeup():
 
 def token_plate(stage, w=300, h=200):
     """The shed door's lock plate: 0 two empty hollows (the slot clips lie over them), 1 turning, 2 open."""
-    p = Pic(w, h)
+    p = spot_pic()
     p.obj(40, 6, w - 80, h - 16, p.lit("#8a8a92"), rx=14)
     for x, y in ((58, 24), (w - 58, 24), (58, h - 28), (w - 58, h - 28)):
         nail(p, x, y, 6)

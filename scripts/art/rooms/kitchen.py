@@ -1,5 +1,5 @@
 """Kitchen: ochre plaster, a tiled band, stone flags, a black iron range."""
-from svg import Pic, OUT, shade, mix, save
+from svg import Pic, OUT, shade, mix, save, spot_pic
 from common import *
 
 WALL = "#b89a52"
@@ -76,7 +76,7 @@ def stove_closeup():
 
 def niche(stage, w=300, h=200):
     """The stove's dark fire box: 0 dark, 1 a flame coming, 2 lit (the stone shows)."""
-    p = Pic(w, h)
+    p = spot_pic()
     p.obj(30, 16, w - 60, h - 26, "#0a0808", rx=12)
     if stage >= 1:
         k = 0.5 if stage == 1 else 1
@@ -129,7 +129,7 @@ def sink_closeup():
 
 
 def green_socket(stage, w=300, h=200):
-    p = Pic(w, h)
+    p = spot_pic()
     p.obj(40, 10, w - 80, h - 30, p.lit("#8a8478"), rx=20)
     for x, y in ((60, 30), (w - 60, 30), (60, h - 40), (w - 60, h - 40)):
         nail(p, x, y, 5)
@@ -179,7 +179,7 @@ def pantry_closeup():
 
 def high_shelf(stage, w=300, h=200):
     """0 the shelf high up with its ring, 1 a hook caught in the ring, 2 pulled down."""
-    p = Pic(w, h)
+    p = spot_pic()
     if stage < 2:
         p.obj(30, 20, w - 60, 16, p.lit(shade(WOOD, 1.2)))
         p.obj(60, 4, 150, 16, p.lit("#c89a5a"))

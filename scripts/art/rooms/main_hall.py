@@ -1,5 +1,5 @@
 """Entrance hall: warm amber wood and a deep red wallpaper."""
-from svg import Pic, OUT, shade, mix, save
+from svg import Pic, OUT, shade, mix, save, spot_pic
 from common import *
 
 WALL = "#8a5a44"
@@ -183,7 +183,7 @@ def portrait_closeup():
 
 def dress_form(stage, w=300, h=200):
     """stage 0 bare, 1 the dress half on, 2 dressed."""
-    p = Pic(w, h)
+    p = spot_pic()
     cx = w / 2
     p.shadow(cx, h - 8, 60, 8, 0.35)
     p.obj(cx - 40, h - 14, 80, 8, shade(WOOD, 0.7), rx=3)
@@ -266,7 +266,7 @@ def axe(p, x, y, ang):
 
 def crate(stage, w=300, h=200):
     """0 nailed shut, 1 the axe raised, 2 the axe bites, 3 split open."""
-    p = Pic(w, h)
+    p = spot_pic()
     cw, chh, x0, y0 = 190, 110, (w - 190) / 2, 70
     p.shadow(w / 2, y0 + chh + 2, cw / 2 + 12, 10, 0.35)
     wood = "#b08850"

@@ -1,5 +1,5 @@
 """Study: cool blue-grey panelling, dark wood, a stone fireplace."""
-from svg import Pic, OUT, shade, mix, save
+from svg import Pic, OUT, shade, mix, save, spot_pic
 from common import *
 
 WALL = "#56707f"
@@ -164,7 +164,7 @@ def bookshelf_closeup():
 
 def hearth(stage, w=300, h=200):
     """The cold hearth in the bookshelf's niche: 0 empty grate, 1 a beam on it, 2 kindling, 3 burning."""
-    p = Pic(w, h)
+    p = spot_pic()
     cx = w / 2
     p.obj(20, 20, w - 40, h - 30, p.vert("#1a120c", "#3a2a1e"), rx=10)
     if stage >= 2:

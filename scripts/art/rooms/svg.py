@@ -121,6 +121,8 @@ class Pic:
         self.k = self._ks.pop()
 
     def svg(self):
+        while getattr(self, "_ks", []):
+            self.end()
         d = "<defs>%s</defs>" % "".join(self.defs) if self.defs else ""
         return ('<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %d %d" width="%d" height="%d">\n%s\n%s\n</svg>\n'
                 % (self.w, self.h, self.w, self.h, d, "\n".join(self.body)))
@@ -134,6 +136,14 @@ def _stops(stops):
             yield s
 
 
+def spot_pic():
+    """An item-use spot: drawn on a 300 x 200 plan, laid out 420 x 280 in its close-up."""
+    p = Pic(SPOT_W, SPOT_H)
+    p.begin(0, 0, SPOT_W / 300)
+    return p
+
+
+SPOT_W, SPOT_H = 420, 280
 ROOT = None
 WRITTEN = []
 
