@@ -181,8 +181,9 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
         if (!s.look.empty()) {
             // Over a drawn object the hotspot is only its hit area: the object shows itself.
+            // Inactive (frame 2) it keeps the area but takes no click.
             hot.art.push_back(
-                {1, 1, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1})}});
+                {1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1})}});
         } else {
             hot.art.push_back({1,
                                1,
