@@ -14,7 +14,7 @@ def book_row(p, x0, x1, y, hh, seed):
     while x < x1 - 6:
         bw = min(7 + (j * 5) % 7, x1 - x)
         bh = hh - (j * 7) % 8
-        p.rect(x, y + hh - bh, bw, bh, shade(BOOKS[j % len(BOOKS)], 0.8))
+        p.rect(x, y + hh - bh, bw, bh, mix(shade(BOOKS[j % len(BOOKS)], 0.7), WALL, 0.35))
         x += bw + 1
         j += 1
 
@@ -24,12 +24,12 @@ def room():
     room_shell(p, WALL, FLOOR, skirting="#2a1e22")
     # built-in shelves along the back wall, flatter and darker than what can be touched
     for x0, x1 in ((0, 70), (190, 250), (410, 450), (570, 585), (670, 720)):
-        p.rect(x0, 40, x1 - x0, 264, shade(WOOD, 0.7))
+        p.rect(x0, 40, x1 - x0, 264, shade(WOOD, 0.55))
         for r in range(5):
             y = 50 + r * 50
             p.rect(x0 + 4, y, x1 - x0 - 8, 40, "#1a1014")
             book_row(p, x0 + 5, x1 - 5, y + 4, 36, r * 3 + x0)
-            p.rect(x0, y + 40, x1 - x0, 6, shade(WOOD, 0.9))
+            p.rect(x0, y + 40, x1 - x0, 6, shade(WOOD, 0.7))
     p.rect(0, 30, 720, 12, shade(WOOD, 0.8))
     floor_boards(p, FLOOR, 12)
     p.ellipse(360, 410, 300, 50, "#5a2a3a", op=0.5)
@@ -179,7 +179,7 @@ def globe_box(stage):
 def tall_shelf(open_=False, w=100, h=240):
     p = Pic(w, h)
     p.shadow(w / 2, h - 4, w / 2, 5)
-    p.obj(4, 4, w - 8, h - 10, p.lit(WOOD))
+    p.obj(4, 4, w - 8, h - 10, p.lit("#9a6a3e"))
     for i, y in enumerate((14, 58, 102)):
         p.rect(12, y, w - 24, 38, "#1a1014")
         x = 14

@@ -21,10 +21,10 @@ def room():
         p.rect(x, FLOOR_Y - 96, 96, 72, None, shade(WOOD, 0.55), 2)
         p.rect(x + 2, FLOOR_Y - 94, 96, 72, None, shade(WOOD, 1.15), 1, op=0.6)
     # chandelier glow and a high window on the left: where the light comes from
-    p.rect(20, 30, 50, 120, p.vert("#f7e6b5", "#c9a86a"), None)
-    p.rect(20, 30, 50, 120, None, shade(WOOD, 0.5), 5)
-    p.line(45, 30, 45, 150, shade(WOOD, 0.5), 3)
-    p.line(20, 90, 70, 90, shade(WOOD, 0.5), 3)
+    p.rect(20, 60, 50, 110, p.vert("#f7e6b5", "#c9a86a"), None)
+    p.rect(20, 60, 50, 110, None, shade(WOOD, 0.5), 5)
+    p.line(45, 60, 45, 170, shade(WOOD, 0.5), 3)
+    p.line(20, 115, 70, 115, shade(WOOD, 0.5), 3)
     p.line(200, 0, 200, 30, "#3a2a1a", 2)
     p.ellipse(200, 40, 30, 10, GILT, OUT, 1.5)
     for dx in (-24, -8, 8, 24):
