@@ -160,7 +160,7 @@ const FinalDoor kFinal{.scene = "f4",
                        .used = &M::win_hitted,
                        .opened = &M::open25,
                        .looks = {"f4/exit-opens-1", "f4/exit-opens-2", "f4/exit-opens-3",
-                                 "f4/exit-opens-4"}};
+                                 "f4/exit-opens-4", "f4/exit-opens-5", "f4/exit-opens-6"}};
 }  // namespace
 
 const std::vector<Pickup>& pickups() {

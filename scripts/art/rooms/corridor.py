@@ -257,19 +257,26 @@ def final_frame(k):
     glow(p, 360, 300, 260 + 200 * k, "#fff4d0", 0.35 + 0.5 * k)
     # garden beyond
     p.rect(x0, y0 + dh - 80, dw, 80, p.vert("#8ac860", "#5a9a40"), op=0.4 + 0.6 * k)
-    # two leaves swinging toward the viewer
+    # two leaves swinging toward the viewer, banded and with the gold lock plate, as in the room
     leaf = dw / 2 * (1 - k) + 10
-    p.poly([(x0, y0 + 90), (x0 + leaf, y0 + 60 + 40 * k), (x0 + leaf, y0 + dh + 10 * k), (x0, y0 + dh)],
-           p.lit("#4a2a18"), OUT, 3)
-    p.poly([(x0 + dw, y0 + 90), (x0 + dw - leaf, y0 + 60 + 40 * k), (x0 + dw - leaf, y0 + dh + 10 * k), (x0 + dw, y0 + dh)],
-           p.lit("#3a2010"), OUT, 3)
+    for side, wood in ((1, "#4a2a18"), (-1, "#3a2010")):
+        xh = x0 if side == 1 else x0 + dw
+        xe = xh + side * leaf
+        top_e = y0 + 60 + 40 * k
+        bot_e = y0 + dh + 10 * k
+        p.poly([(xh, y0 + 90), (xe, top_e), (xe, bot_e), (xh, y0 + dh)], p.lit(wood), OUT, 3)
+        for t in (0.3, 0.75):
+            p.line(xh, y0 + 90 + (dh - 90) * t, xe, top_e + (bot_e - top_e) * t, "#2a2a2e", 10)
+        if side == -1 and leaf > 30:
+            px = xe + 14
+            p.obj(px - 2, y0 + 220, 28 * leaf / (dw / 2 + 10), 50, p.lit(GILT), rx=4)
     p.path("M%s %s L%s %s Q%s %s %s %s L%s %s L%s %s Z" % (
         x0 - 30, y0 + dh, x0 - 30, y0 + 90, x0 + dw / 2, y0 - 60, x0 + dw + 30, y0 + 90, x0 + dw + 30, y0 + dh,
         x0 + dw, y0 + dh), None, "#6a6458", 24)
     if k >= 0.99:
         for i in range(6):
             star_sparkle(p, 260 + i * 40, 120 + (i % 2) * 50, 10)
-    save("f4/exit-opens-%d" % round(k * 3 + 1), p)
+    save("f4/exit-opens-%d" % round(k * 5 + 1), p)
 
 
 def build():
@@ -296,5 +303,5 @@ def build():
     exit_closeup()
     for s in range(3):
         exit_lock(s)
-    for k in (0, 1 / 3, 2 / 3, 1):
-        final_frame(k)
+    for i in range(6):
+        final_frame(i / 5)

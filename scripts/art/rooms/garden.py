@@ -82,8 +82,10 @@ def gate(orb_=False, w=140, h=220):
         p.line(24, y, w - 24, y, IRON, 5)
     p.circle(w / 2, (90 + h - 40) / 2, 20, None, IRON, 4)
     # the socket on the pillar wants a red orb
-    p.obj(w - 20, 90, 18, 30, p.lit("#8a8478"), rx=4)
-    socket(p, w - 11, 105, 5, RED, filled=orb_, glow_c="#ff9080")
+    if orb_:
+        glow(p, w - 12, 106, 34, "#ff9080", 0.6)
+    p.obj(w - 24, 88, 24, 36, p.lit("#8a8478"), rx=5)
+    socket(p, w - 12, 106, 6, RED, filled=orb_, glow_c="#ff9080")
     save("f3/gate-orb" if orb_ else "f3/gate", p)
 
 
@@ -249,18 +251,22 @@ def shed_closeup():
 def token_plate(stage, w=300, h=200):
     """The shed door's lock plate: 0 two empty hollows (the slot clips lie over them), 1 turning, 2 open."""
     p = spot_pic()
-    p.obj(40, 6, w - 80, h - 16, p.lit("#8a8a92"), rx=14)
-    for x, y in ((58, 24), (w - 58, 24), (58, h - 28), (w - 58, h - 28)):
-        nail(p, x, y, 6)
+    if stage < 2:
+        p.obj(40, 6, w - 80, h - 16, p.lit("#8a8a92"), rx=14)
+        for x, y in ((58, 24), (w - 58, 24), (58, h - 28), (w - 58, h - 28)):
+            nail(p, x, y, 6)
     if stage == 0:
         p.obj(w / 2 - 40, 120, 80, 40, p.lit("#6a6a72"), rx=8)
         p.rect(w / 2 - 30, 136, 60, 8, "#1a1c20", rx=4)
-    else:
+    elif stage == 1:
         glow(p, w / 2, 140, 80, "#ffe6a0", 0.4)
         p.obj(w / 2 - 40, 120, 80, 40, p.lit("#6a6a72"), rx=8)
         p.rect(w / 2 - 4, 122, 8, 36, "#1a1c20", rx=4)
-        if stage == 2:
-            p.rect(48, 14, w - 96, h - 32, "#000000", op=0.25, rx=10)
+    if stage == 2:
+        # the plate swung aside on its hinge: a lit hollow in the door behind it
+        p.obj(70, 30, w - 140, h - 60, p.vert("#1a120c", "#3a2a1a"), rx=8)
+        glow(p, w / 2, h / 2, 80, "#ffe6a0", 0.45)
+        p.poly([(40, 6), (66, 24), (66, h - 28), (40, h - 10)], p.lit("#8a8a92"), OUT, 2)
     save("f3/token-plate-" + ("waiting", "turning", "open")[stage], p)
 
 

@@ -162,7 +162,10 @@ def pantry(down=False, w=110, h=220):
         p.obj(w - 30, 12, 8, 18, shade(WOOD, 0.7))
         p.circle(w - 20, 6, 4, "#c9c9d0", OUT, 1.5)  # a ring to hook
     else:
-        p.poly([(0, 2), (w, 2), (w - 20, 30), (20, 30)], p.lit(shade(WOOD, 1.2)), OUT, 2)
+        # the high shelf hangs down the side from its last hinge; the ring dangles
+        p.obj(w - 30, 12, 8, 18, shade(WOOD, 0.7))
+        p.poly([(w - 6, 4), (w + 0, 12), (20, 88), (12, 80)], p.lit(shade(WOOD, 1.2)), OUT, 2)
+        p.circle(16, 92, 4, None, "#c9c9d0", 2)
     save("f2/pantry-shelf-down" if down else "f2/pantry", p)
 
 
