@@ -19,9 +19,10 @@ struct Step {
     std::string_view target = "mc2";
     int item = 0;
     Flag flag = nullptr;
-    int slot = 0;              // slot spots: the slot clip s<slot> this item fills
-    bool consume = true;       // false: deselected but kept (the examined item of its view)
-    std::vector<Flag> shared;  // shared item: consumed once every flag of its group is set
+    int slot = 0;               // slot spots: the slot clip s<slot> this item fills
+    bool consume = true;        // false: deselected but kept (the examined item of its view)
+    std::vector<Flag> shared;   // shared item: consumed once every flag of its group is set
+    std::string_view slotLook;  // slot steps of a pictured spot: the empty slot's picture
 };
 
 // An item lying at a spot after its animation, taken by a press.
@@ -60,11 +61,17 @@ struct UseSpot {
     bool deselect = true;     // false: panMdFun is not called on use
     bool demo = false;        // a demonstration: not consumed, not deselected, plays again
     std::vector<Reward> rewards;
-    // Pictures over the spot's box: one per waiting frame (the last repeats), the animation's
-    // spread evenly over it, the finished frame, and the hollow of a slot. A spot with none
-    // keeps its labelled panel. A pictured spot takes its uses anywhere on its picture.
-    std::vector<std::string_view> waitLooks, animLooks;
-    std::string_view doneLook, slotLook;
+    // Pictures (names under game/content/art/): the look of each waiting frame, of the
+    // animation and of the finished frame. A spot with any of them is drawn from them and
+    // shows no panel or captions: an empty name draws nothing (what lies under the spot
+    // shows through), and its targets take taps over the whole spot.
+    std::vector<std::string_view> waitLooks;
+    std::string_view busyLook, doneLook;
+    bool pictured() const {
+        for (auto l : waitLooks)
+            if (!l.empty()) return true;
+        return !busyLook.empty() || !doneLook.empty();
+    }
 };
 
 const std::vector<UseSpot>& useSpots();

@@ -42,24 +42,6 @@ void takeItem(Clip& pt, Flag taken, int item, const std::string& handlerKey) {
     a.subtakeInv(item);
 }
 
-namespace {
-// Item n's picture: items/NN-its-name, as the item files are named.
-std::string itemPicture(int n) {
-    std::string name = n < 10 ? "items/0" : "items/";
-    name += std::to_string(n);
-    bool dash = true;
-    for (char ch : itemRow(n).name) {
-        const bool word = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
-        if (word) {
-            if (dash) name += '-';
-            name += static_cast<char>(ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch);
-        }
-        dash = !word;
-    }
-    return name;
-}
-}  // namespace
-
 namespace look {
 
 float textSize(float w) {
@@ -96,25 +78,18 @@ plat::Art target(float w, float h, int item, const std::string& caption) {
     return a;
 }
 
-plat::Shape centred(std::string_view name, float cx, float cy) {
-    const plat::PictureFile* f = pictures().find(name);
-    const float w = f ? f->w : 0, h = f ? f->h : 0;
-    return picture(name, cx - w / 2, cy - h / 2, w, h);
-}
-
-plat::Art item(int n, float size) {
-    const std::string name = itemPicture(n);
-    if (pictures().find(name)) return {picture(name, -size / 2, -size / 2, size, size)};
-    return itemArt(n, size);
-}
-
 plat::Art reward(int item, float size) {
-    // A drawn item lies as itself: no ring, no caption.
-    if (pictures().find(itemPicture(item))) return look::item(item, size * 1.15f);
     plat::Art a{ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 90}, kGold, 3)};
     for (const auto& s : itemArt(item, size)) a.push_back(s);
     a.push_back(text(-size, size * 0.55f, size * 2, "take", 12, kGold));
     return a;
+}
+
+plat::Shape centred(std::string_view name, float cx, float cy) {
+    plat::Shape s = picture(name, 0, 0);
+    s.x = cx - s.w / 2;
+    s.y = cy - s.h / 2;
+    return s;
 }
 
 plat::Art progress(float w, float h, float k) {

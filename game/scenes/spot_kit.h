@@ -37,9 +37,6 @@ plat::Art progress(float w, float h, float k);
 float textSize(float w);
 // The picture `name` at its own size, centred on cx, cy.
 plat::Shape centred(std::string_view name, float cx, float cy);
-// Item n drawn size x size, centred on the origin: its picture, or its plain shapes while it
-// has none.
-plat::Art item(int n, float size);
 }  // namespace look
 
 }  // namespace game

@@ -213,7 +213,7 @@ void buildStateViews(plat::Library& lib, Placements& at) {
         ClipDef p;
         p.name = "ViewPicture_" + std::to_string(item);
         p.frames = 1;
-        p.art.push_back({1, 1, look::item(item, 40)});
+        p.art.push_back({1, 1, itemArt(item, 40)});
         lib.add(std::move(p));
     }
     for (const StateView& v : stateViews()) {

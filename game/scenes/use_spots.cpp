@@ -241,19 +241,17 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     for (const auto& [name, frame] : r.labels) d.labels[std::string(name)] = frame;
 
     // Looks: the waiting frames, the animation, the finished frame.
-    const bool pictured = !r.waitLooks.empty();
-    auto drawn = [&](std::string_view name) { return plat::Art{picture(name, -w / 2, -h / 2, w, h)}; };
-    for (int f = 1; f <= W && pictured; ++f)
-        d.art.push_back(
-            {f, f, drawn(r.waitLooks[std::min(r.waitLooks.size(), static_cast<size_t>(f)) - 1])});
-    for (int f = r.animFrom; pictured && r.animFrom > 0 && f < L; ++f) {
-        const std::vector<std::string_view>& a = r.animLooks.empty() ? r.waitLooks : r.animLooks;
-        const size_t i = static_cast<size_t>(f - r.animFrom) * a.size() /
-                         static_cast<size_t>(std::max(1, L - r.animFrom));
-        d.art.push_back({f, f, drawn(a[i])});
-    }
-    if (pictured) d.art.push_back({L, L, drawn(r.doneLook.empty() ? r.waitLooks.back() : r.doneLook)});
-    for (int f = 1; f <= W && !pictured; ++f) {
+    const bool pictured = r.pictured();
+    auto look = [w, h](std::string_view name) {
+        return name.empty() ? plat::Art{} : plat::Art{picture(name, -w / 2, -h / 2, w, h)};
+    };
+    for (int f = 1; f <= W; ++f) {
+        if (pictured) {
+            const size_t i = static_cast<size_t>(f - 1);
+            plat::Art a = look(i < r.waitLooks.size() ? r.waitLooks[i] : std::string_view{});
+            if (!a.empty()) d.art.push_back({f, f, a});
+            continue;
+        }
         plat::Art a = look::panel(w, h, label, face);
         std::string hint;
         if (isSlotSpot(r)) {
@@ -272,17 +270,23 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
                 text(-w / 2, h / 2 - ts * 1.5f, w, hint, ts * 0.85f, Color{220, 220, 230, 255}));
         d.art.push_back({f, f, a});
     }
-    if (r.animFrom > 0 && !pictured) {
-        for (int f = r.animFrom; f < L; ++f) {
-            const float k = static_cast<float>(f - r.animFrom) /
-                            static_cast<float>(std::max(1, L - 1 - r.animFrom));
-            plat::Art a = look::panel(w, h, label, shade(face, 1.15f));
-            a.push_back(text(-w / 2, -ts * 0.6f, w, "Working...", ts, kGold));
-            for (const auto& s : look::progress(w, h, k)) a.push_back(s);
-            d.art.push_back({f, f, a});
+    if (r.animFrom > 0) {
+        if (pictured) {
+            if (plat::Art a = look(r.busyLook); !a.empty()) d.art.push_back({r.animFrom, L - 1, a});
+        } else {
+            for (int f = r.animFrom; f < L; ++f) {
+                const float k = static_cast<float>(f - r.animFrom) /
+                                static_cast<float>(std::max(1, L - 1 - r.animFrom));
+                plat::Art a = look::panel(w, h, label, shade(face, 1.15f));
+                a.push_back(text(-w / 2, -ts * 0.6f, w, "Working...", ts, kGold));
+                for (const auto& s : look::progress(w, h, k)) a.push_back(s);
+                d.art.push_back({f, f, a});
+            }
         }
     }
-    if (!pictured) {
+    if (pictured) {
+        if (plat::Art a = look(r.doneLook); !a.empty()) d.art.push_back({L, L, a});
+    } else {
         plat::Art a = look::panel(w, h, label, shade(face, 0.8f));
         const std::string done = r.animFrom > 0 ? "Done" : "Opened";
         a.push_back(text(-w / 2, h / 2 - ts * 1.5f, w, "\u2713 " + done, ts,
@@ -291,34 +295,36 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     }
 
     // Targets: each lies on the waiting frame of its step.
-    std::vector<plat::Placement> targets;
     for (size_t i = 0; i < r.steps.size(); ++i) {
         const Step& s = r.steps[i];
         const std::string tname(s.target);
         const int frame = (isSlotSpot(r) || r.demo) ? 1 : static_cast<int>(i) + 1;
         bool placed = false;
-        for (const auto& p : targets) placed = placed || p.name == tname;
+        for (const auto& p : d.placements) placed = placed || p.name == tname;
         if (placed) continue;  // slot steps share their target
         ClipDef t;
         t.name = defName(r, tname);
         t.frames = 1;
         const std::string cap = isSlotSpot(r) ? "Place a piece" : caption(s);
-        if (pictured)  // the whole picture takes the use: only its hit area, over the slots
-            t.art.push_back({1, 1, {rect(-w / 2, -h / 2, w, h, Color{255, 255, 255, 1})}});
-        else
-            t.art.push_back({1, 1, look::target(tw, th, isSlotSpot(r) ? 0 : s.item, cap)});
+        // A pictured spot is tapped anywhere on what it shows.
+        t.art.push_back({1, 1,
+                         pictured ? plat::Art{rect(-w / 2, -h / 2, w, h, Color{0, 0, 0, 0})}
+                                  : look::target(tw, th, isSlotSpot(r) ? 0 : s.item, cap)});
         lib.add(std::move(t));
         plat::Placement p;
         p.name = tname;
         p.def = defName(r, tname);
         p.from = frame;
         p.to = frame;
-        if (!pictured) p.y = isSlotSpot(r) ? h / 2 - th / 2 - 28 : 8;
-        targets.push_back(p);
+        p.y = pictured ? 0 : isSlotSpot(r) ? h / 2 - th / 2 - 28 : 8;
+        d.placements.push_back(p);
     }
+    const size_t targets = d.placements.size();
     // Slots.
     if (isSlotSpot(r)) {
-        const float gap = 74, x0 = -gap * static_cast<float>(r.steps.size() - 1) / 2;
+        // Pictured: sockets the shape of their pieces, larger, across the middle.
+        const float size = pictured ? 84 : 60, gap = pictured ? 112 : 74;
+        const float x0 = -gap * static_cast<float>(r.steps.size() - 1) / 2;
         for (size_t i = 0; i < r.steps.size(); ++i) {
             const Step& s = r.steps[i];
             ClipDef sd;
@@ -326,19 +332,18 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
             sd.frames = 2;
             sd.scripts[1] = [](Clip& c) { c.stop(); };
             plat::Art empty, full;
-            if (!r.slotLook.empty()) {
-                // The hollow says a piece goes here, not which: the player works that out.
-                empty.push_back(picture(r.slotLook, -30, -30, 60, 60));
+            if (pictured) {
+                empty = {picture(s.slotLook, -size / 2, -size / 2, size, size)};
                 full = empty;
-                for (const auto& sh : look::item(s.item, 50)) full.push_back(sh);
+                for (const auto& sh : itemArt(s.item, size * 0.92f)) full.push_back(sh);
             } else {
-                empty.push_back(
-                    rect(-30, -30, 60, 60, Color{30, 30, 36, 255}, Color{160, 160, 170, 255}, 2));
+                empty = {
+                    rect(-30, -30, 60, 60, Color{30, 30, 36, 255}, Color{160, 160, 170, 255}, 2)};
                 for (auto sh : itemArt(s.item, 30)) {
                     if (sh.fill.a) sh.fill.a = 70;
                     empty.push_back(sh);
                 }
-                full.push_back(rect(-30, -30, 60, 60, Color{90, 80, 40, 255}, kGold, 3));
+                full = {rect(-30, -30, 60, 60, Color{90, 80, 40, 255}, kGold, 3)};
                 for (const auto& sh : itemArt(s.item, 44)) full.push_back(sh);
             }
             sd.art.push_back({1, 1, empty});
@@ -350,22 +355,21 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
             p.from = 1;
             p.to = std::max(1, L - 1);
             p.x = x0 + gap * static_cast<float>(i);
-            p.y = -h / 2 + ts * 1.6f + 42;
+            p.y = pictured ? 0 : -h / 2 + ts * 1.6f + 42;
             d.placements.push_back(p);
         }
+        // The whole-spot target lies over the slots, so a tap on a slot reaches it.
+        if (pictured)
+            std::rotate(d.placements.begin(), d.placements.begin() + static_cast<long>(targets),
+                        d.placements.end());
     }
-    // Over the slots when pictured, under them otherwise (the placeholder's targets lie apart).
-    d.placements.insert(pictured ? d.placements.end() : d.placements.begin(), targets.begin(),
-                        targets.end());
     // Rewards, on the finished frame.
     for (size_t i = 0; i < r.rewards.size(); ++i) {
         const Reward& rw = r.rewards[i];
         ClipDef pd;
         pd.name = defName(r, rw.target);
         pd.frames = 1;
-        pd.art.push_back({1, 1,
-                          pictured ? look::item(rw.item, 64)
-                                   : look::reward(rw.item, std::min(56.0f, h * 0.35f))});
+        pd.art.push_back({1, 1, look::reward(rw.item, std::min(56.0f, h * 0.35f))});
         lib.add(std::move(pd));
         plat::Placement p;
         p.name = std::string(rw.target);

@@ -255,13 +255,15 @@ def token_plate(stage, w=300, h=200):
         p.obj(40, 6, w - 80, h - 16, p.lit("#8a8a92"), rx=14)
         for x, y in ((58, 24), (w - 58, 24), (58, h - 28), (w - 58, h - 28)):
             nail(p, x, y, 6)
+    if stage < 2:
+        # the band the two slot clips lie on (their centres at 150 -+ 40, 100)
+        p.obj(w / 2 - 86, 62, 172, 76, p.vert("#5a5a62", "#7a7a82"), rx=10)
+        p.obj(w / 2 - 30, 150, 60, 24, p.lit("#6a6a72"), rx=6)
     if stage == 0:
-        p.obj(w / 2 - 40, 120, 80, 40, p.lit("#6a6a72"), rx=8)
-        p.rect(w / 2 - 30, 136, 60, 8, "#1a1c20", rx=4)
+        p.rect(w / 2 - 22, 158, 44, 8, "#1a1c20", rx=4)
     elif stage == 1:
-        glow(p, w / 2, 140, 80, "#ffe6a0", 0.4)
-        p.obj(w / 2 - 40, 120, 80, 40, p.lit("#6a6a72"), rx=8)
-        p.rect(w / 2 - 4, 122, 8, 36, "#1a1c20", rx=4)
+        glow(p, w / 2, 160, 60, "#ffe6a0", 0.45)
+        p.rect(w / 2 - 4, 152, 8, 20, "#1a1c20", rx=4)
     if stage == 2:
         # the plate swung aside on its hinge: a lit hollow in the door behind it
         p.obj(70, 30, w - 140, h - 60, p.vert("#1a120c", "#3a2a1a"), rx=8)
@@ -272,7 +274,8 @@ def token_plate(stage, w=300, h=200):
 
 def token_slot():
     # An empty hollow shaped like a token (a lozenge), for the shed door's two slots.
-    p = Pic(60, 60)
+    p = Pic(84, 84)
+    p.begin(0, 0, 1.4)
     p.obj(2, 2, 56, 56, p.lit("#6a6a72"), rx=8)
     p.poly([(30, 8), (52, 30), (30, 52), (8, 30)], p.rad([(0, "#050608"), (100, "#2a2c30")]), OUT, 2)
     save("f3/token-slot", p)

@@ -286,7 +286,7 @@ def build():
     boarded_door(0)
     boarded_door(1)
     boarded_closeup()
-    for s in range(4):
+    for s in (0, 2, 3):
         boards(s)
     passage()
     globe_scene(False)

@@ -320,5 +320,5 @@ def build():
     side_table(False)
     side_table(True)
     side_table_closeup()
-    for s in range(4):
+    for s in (0, 2, 3):
         crate(s)
