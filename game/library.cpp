@@ -107,7 +107,8 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         bg.push_back(rect(0, 340, 720, 140, sc.floor));
         bg.push_back(rect(0, 336, 720, 6, shade(sc.floor, 0.7f)));
     }
-    bg.push_back(text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
+    bg.push_back(
+        text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
     placeInto(scene, at.in(Holder::Scene, sc.label, 0), 1, 1);
     if (sc.controller.pairs == 0) {
@@ -145,8 +146,8 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
             closeup.push_back(picture(s.closeup, -300, -185, 600, 355));
         } else {
             closeup.push_back(rect(-300, -185, 600, 355, shade(sc.wall, 0.55f), kButtonEdge, 3));
-            closeup.push_back(text(-300, -175, 600, std::string(s.name) + " (close-up)", 22,
-                                   kWhite, plat::TextAlign::Center, true));
+            closeup.push_back(text(-300, -175, 600, std::string(s.name) + " (close-up)", 22, kWhite,
+                                   plat::TextAlign::Center, true));
             SpotRow big = s;
             float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
             big.x = 0;

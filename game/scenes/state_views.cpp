@@ -177,8 +177,8 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
         if (a.from == 3) a.from = a.to = d.frames;
     // The escape: the door swings open over the whole room and light floods in.
     for (int f = 3; f < d.frames && !d.looks.empty(); ++f) {
-        const size_t i = static_cast<size_t>(f - 3) * d.looks.size() /
-                         static_cast<size_t>(d.frames - 3);
+        const size_t i =
+            static_cast<size_t>(f - 3) * d.looks.size() / static_cast<size_t>(d.frames - 3);
         z.art.push_back({f, f, {picture(d.looks[i], 0, 0, 720, 480)}});
     }
     for (int f = 3; f < d.frames && d.looks.empty(); ++f) {
@@ -198,9 +198,9 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
         z.art.push_back({f, f, a});
     }
     if (s->look.empty())
-        z.art.push_back({d.frames, d.frames,
-                         plateAt(s->x + s->w / 2, s->y + s->h - 24, "\u2713 open",
-                                 Color{200, 235, 190, 255})});
+        z.art.push_back(
+            {d.frames, d.frames,
+             plateAt(s->x + s->w / 2, s->y + s->h - 24, "\u2713 open", Color{200, 235, 190, 255})});
     const FinalDoor* row = &d;
     for (int f : {1, 2, 3, d.inputOff, d.inputOn, d.frames})
         z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };
@@ -226,8 +226,7 @@ void buildStateViews(plat::Library& lib, Placements& at) {
                 dr.art.push_back({1, 1, {look::centred(v.partBefore, 0, 10)}});
                 dr.art.push_back({2, 2, {look::centred(v.partAfter, 0, 10)}});
             } else {
-                dr.art.push_back(
-                    {1, 1, plateAt(0, 0, "socket empty", Color{200, 200, 200, 255})});
+                dr.art.push_back({1, 1, plateAt(0, 0, "socket empty", Color{200, 200, 200, 255})});
                 dr.art.push_back({2, 2, plateAt(0, 0, "\u2713 orb in place", kGold)});
             }
             lib.add(std::move(dr));
