@@ -45,7 +45,7 @@ foreach(f ${files})
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${rel}: holds the text )svg\" which ends the embedded string")
   endif()
-  string(APPEND rows "    {\"${name}\", R\"svg(${text})svg\", ${w}, ${h}},\n")
+  string(APPEND rows "    {\"${name}\", text(R\"svg(${text})svg\"), ${w}, ${h}},\n")
   math(EXPR count "${count} + 1")
 endforeach()
 set(table "")
@@ -55,13 +55,22 @@ else()
   set(table "constexpr std::span<const plat::PictureFile> kFiles;\n")
 endif()
 file(WRITE "${OUT}.tmp" "// Made by cmake/embed_art.cmake from game/content/art/: do not edit.
+#include <cstddef>
 #include <span>
+#include <string_view>
 
 #include \"game/content/art.h\"
 
 namespace game::art {
 
 namespace {
+// The text's length from its array, so the table stays a constant however much art there is
+// (measuring every text at compile time runs into the compilers' evaluation limits).
+template <std::size_t N>
+constexpr std::string_view text(const char (&s)[N]) {
+    return {s, N - 1};
+}
+
 ${table}}  // namespace
 
 const plat::PictureBook& pictures() {
