@@ -148,7 +148,8 @@ def chest(open_=False, w=110, h=70):
     if not open_:
         p.path("M4 30 L4 16 Q%s 0 %s 16 L%s 30 Z" % (w / 2, w - 4, w - 4), p.lit(shade(WOOD, 1.15)), OUT, 2)
         # a piece-shaped hollow in the lid
-        p.path("M%s 12 h8 a4 4 0 1 1 8 0 h8 v6 a4 4 0 1 0 0 8 v4 h-24 Z" % (w / 2 - 12), "#14100c", OUT, 1)
+        p.path("M%s 12 h6 a3 3 0 1 1 6 0 h6 v5 a3 3 0 1 1 0 6 v5 h-6 a3 3 0 1 0 -6 0 h-6 v-5 a3 3 0 1 1 0 -6 Z"
+               % (w / 2 - 9), "#14100c", OUT, 1)
     else:
         p.rect(10, 28, w - 20, 10, "#1a100a")
         p.path("M4 28 L8 2 L%s 2 L%s 28 Z" % (w - 8, w - 4), p.lit(shade(WOOD, 1.0)), OUT, 2)
@@ -165,7 +166,10 @@ def chest_lid(stage, w=300, h=200):
                OUT, 2.5)
         for x in (60, w - 66):
             p.obj(x, 36, 10, h - 52, GILT)
-        piece = "M%s 70 h26 a12 12 0 1 1 24 0 h26 v22 a12 12 0 1 0 0 24 v22 h-76 Z" % (w / 2 - 38)
+        # the piece's own outline: knobs up, left and right, a notch below
+        x0, y0 = w / 2 - 36, 66
+        piece = ("M%s %s h24 a12 12 0 1 1 24 0 h24 v24 a12 12 0 1 1 0 24 v24 h-24 a12 12 0 1 0 -24 0 h-24 "
+                 "v-24 a12 12 0 1 1 0 -24 Z") % (x0, y0)
         p.path(piece, "#14100c", OUT, 2)
         if stage == 1:
             glow(p, w / 2, 100, 90, "#ffb0d0", 0.5)

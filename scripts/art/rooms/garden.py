@@ -115,11 +115,15 @@ def gate_gem(lit):
 def red_socket(stage, w=300, h=200):
     p = spot_pic()
     p.obj(70, 6, w - 140, h - 16, p.lit(STONE), rx=16)
-    p.poly([(w / 2, 18), (w / 2 + 14, 34), (w / 2 - 14, 34)], shade(RED, 0.8), OUT, 1.5)
     if stage == 1:
         glow(p, w / 2, h / 2, 110, "#ff9080", 0.35)
     socket(p, w / 2, h / 2, 34, RED, filled=stage >= 1, glow_c="#ff9080" if stage == 2 else None)
-    p.poly([(w / 2, h - 18), (w / 2 + 14, h - 34), (w / 2 - 14, h - 34)], shade(RED, 0.8), OUT, 1.5)
+    # flame marks around the cup: this plate is for something red and fiery
+    for a in (-1, 1):
+        x = w / 2 + a * 58
+        p.path("M%s %s Q%s %s %s %s Q%s %s %s %s Q%s %s %s %s Z" % (
+            x - 9, h / 2 + 12, x - 12, h / 2 - 4, x, h / 2 - 22, x + 4, h / 2 - 8, x + 9, h / 2 - 12,
+            x + 12, h / 2 + 4, x - 9, h / 2 + 12), shade(RED, 0.9), OUT, 1.5)
     save("f3/red-socket-" + ("empty", "glowing", "filled")[stage], p)
 
 
@@ -225,10 +229,10 @@ def shed_door(open_=False, w=100, h=200):
         p.line(10, 40, w - 10, 40, shade(WOOD, 0.6), 6)
         p.line(10, h - 40, w - 10, h - 40, shade(WOOD, 0.6), 6)
         p.line(10, h - 40, w - 10, 40, shade(WOOD, 0.6), 6)
-        # two token-shaped hollows in a metal plate
+        # two token-shaped hollows in a metal plate: a round one and a six-sided one
         p.obj(w / 2 - 30, 84, 60, 28, p.lit("#8a8a92"), rx=4)
-        for dx in (-14, 14):
-            p.poly([(w / 2 + dx, 88), (w / 2 + dx + 9, 98), (w / 2 + dx, 108), (w / 2 + dx - 9, 98)], "#14161a")
+        p.circle(w / 2 - 14, 98, 9, "#14161a")
+        p.poly(hexagon(w / 2 + 14, 98, 10), "#14161a")
     else:
         p.rect(8, 8, w - 16, h - 16, p.vert("#1a140e", "#3a2a1a"))
         glow(p, w / 2, h - 60, 40, "#ffd080", 0.3)
@@ -272,13 +276,30 @@ def token_plate(stage, w=300, h=200):
     save("f3/token-plate-" + ("waiting", "turning", "open")[stage], p)
 
 
-def token_slot():
-    # An empty hollow shaped like a token (a lozenge), for the shed door's two slots.
+def hexagon(cx, cy, r):
+    import math
+    return [(cx + r * math.cos(math.pi / 6 + i * math.pi / 3), cy + r * math.sin(math.pi / 6 + i * math.pi / 3))
+            for i in range(6)]
+
+
+def token_slot(kind):
+    # An empty hollow the shape of its token: a round one with a sun cut in its floor, a
+    # six-sided one with a crescent.
     p = Pic(84, 84)
     p.begin(0, 0, 1.4)
     p.obj(2, 2, 56, 56, p.lit("#6a6a72"), rx=8)
-    p.poly([(30, 8), (52, 30), (30, 52), (8, 30)], p.rad([(0, "#050608"), (100, "#2a2c30")]), OUT, 2)
-    save("f3/token-slot", p)
+    hollow = p.rad([(0, "#050608"), (100, "#2a2c30")])
+    if kind == "sun":
+        p.circle(30, 30, 23, hollow, OUT, 2)
+        p.circle(30, 30, 6, None, "#5a5a62", 1.5)
+        for i in range(8):
+            import math
+            a = i * math.pi / 4
+            p.line(30 + 9 * math.cos(a), 30 + 9 * math.sin(a), 30 + 14 * math.cos(a), 30 + 14 * math.sin(a), "#5a5a62", 1.5)
+    else:
+        p.poly(hexagon(30, 30, 24), hollow, OUT, 2)
+        p.path("M34 19 A12 12 0 1 0 34 41 A9 9 0 1 1 34 19 Z", None, "#5a5a62", 1.5)
+    save("f3/token-slot-" + kind, p)
 
 
 def build():
@@ -304,4 +325,5 @@ def build():
     shed_closeup()
     for s in range(3):
         token_plate(s)
-    token_slot()
+    token_slot("sun")
+    token_slot("moon")
