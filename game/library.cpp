@@ -322,9 +322,8 @@ void buildPanels(Library& lib) {
 
     ClipDef& settings =
         add(lib, "Settings", 1,
-            {rect(0, 0, 800, 480, kDim),
-             rect(200, 70, 400, 340, Color{36, 40, 60, 250}, kButtonEdge, 3),
-             text(200, 84, 400, "Settings", 28, kWhite, plat::TextAlign::Center, true),
+            {rect(0, 0, 800, 480, kDim), picture("screens/panel-settings", 200, 70, 400, 340),
+             text(200, 90, 400, "Settings", 28, kGold, plat::TextAlign::Center, true),
              text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
              text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)});
     settings.placements.push_back(place("bg_snd", "Toggle", 1, 1, 430, 150));
@@ -342,10 +341,10 @@ void buildPanels(Library& lib) {
 
     addButton(lib, "PauseClose", 140, 48, "Resume");
     // Over a dimmed game, so nothing else takes a tap while it is open.
-    ClipDef& pause = add(lib, "Pause", 1,
-                         {rect(0, 0, 800, 480, kDim),
-                          rect(200, 60, 400, 360, Color{36, 40, 60, 250}, kButtonEdge, 3),
-                          text(200, 76, 400, "Paused", 28, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& pause =
+        add(lib, "Pause", 1,
+            {rect(0, 0, 800, 480, kDim), picture("screens/panel-pause", 200, 60, 400, 360),
+             text(200, 82, 400, "Paused", 28, kGold, plat::TextAlign::Center, true)});
     pause.placements.push_back(place("sounds", "SwitchPair", 1, 1, 270, 150));
     pause.placements.push_back(place("close_btn", "PauseClose", 1, 1, 330, 330));
     pause.scripts[1] = [](plat::Clip& c) { pauseFrame1(c); };
@@ -359,10 +358,10 @@ void buildShell(Library& lib) {
         splash.art.push_back(
             {from,
              to,
-             {rect(0, 0, 800, 480, Color{24, 30, 48, 255}),
+             {picture("screens/splash", 0, 0, 800, 480),
               text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
               text(0, 220, 800, "a point-and-click escape", 22, kWhite),
-              rect(250, 320, 300, 16, Color{60, 60, 80, 255}),
+              rect(250, 320, 300, 16, Color{40, 30, 22, 255}, Color{120, 90, 50, 255}, 2),
               rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
     }
     splash.scripts[1] = [](plat::Clip& c) { splashFrame1(c); };
@@ -391,8 +390,7 @@ void buildShell(Library& lib) {
     addButton(lib, "OkBtn", 120, 48, "OK");
     ClipDef& exitDlg =
         add(lib, "ExitDialog", 1,
-            {rect(0, 0, 800, 480, kDim),
-             rect(230, 150, 340, 180, Color{36, 40, 60, 250}, kButtonEdge, 3),
+            {rect(0, 0, 800, 480, kDim), picture("screens/panel-exit", 230, 150, 340, 180),
              text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)});
     exitDlg.placements.push_back(place("okBtn", "OkBtn", 1, 1, 340, 250));
     exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
@@ -417,8 +415,8 @@ void buildShell(Library& lib) {
     // The hint offer covers the stage: it takes every press while it is open.
     ClipDef& offer =
         add(lib, "HintOffer", 1,
-            {rect(0, 0, 800, 480, kDim),
-             rect(200, 120, 400, 240, Color{50, 40, 70, 250}, kButtonEdge, 3),
+            {rect(0, 0, 800, 480, kDim), picture("screens/panel-hint", 200, 120, 400, 240),
+             picture("screens/hint-candle", 230, 136, 48, 48),
              text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
              text(200, 200, 400, "A short video, then the walkthrough opens.", 16, kWhite)});
     addButton(lib, "HintAccept", 160, 52, "Watch", Color{60, 130, 80, 255});
@@ -446,8 +444,8 @@ void buildShell(Library& lib) {
     add(lib, "PanelRate", 1, centred(180, 44, "Rate us", Color{170, 120, 40, 255}));
     ClipDef& more =
         add(lib, "MoreGames", 1,
-            {rect(0, 0, 220, 210, Color{36, 60, 46, 240}, kButtonEdge, 2),
-             text(0, 12, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)});
+            {picture("screens/panel-moregames", 0, 0, 220, 210),
+             text(0, 14, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)});
     more.placements.push_back(place("yes", "PanelYes", 1, 1, 110, 72));
     more.placements.push_back(place("no", "PanelNo", 1, 1, 110, 124));
     more.placements.push_back(place("rateBtn", "PanelRate", 1, 1, 110, 176));
@@ -463,8 +461,8 @@ void buildShell(Library& lib) {
     addButton(lib, "StoreButton", 200, 48, "Get it", Color{60, 130, 80, 255}, 18);
     ClipDef& otherLink =
         add(lib, "OtherGameLink", 1,
-            {rect(0, 0, 220, 110, Color{36, 40, 60, 240}, kButtonEdge, 2),
-             text(0, 12, 220, "Our lighthouse escape", 16, kWhite, plat::TextAlign::Center, true)});
+            {picture("screens/panel-otherlink", 0, 0, 220, 110),
+             text(0, 14, 220, "Our lighthouse escape", 16, kWhite, plat::TextAlign::Center, true)});
     otherLink.placements.push_back(place("store", "StoreButton", 1, 1, 10, 50));
     otherLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, "store", settings::kOtherGameUrl); };
     ClipDef& soundLink = add(lib, "SoundCreditsLink", 1,
@@ -474,7 +472,8 @@ void buildShell(Library& lib) {
     };
     add(lib, "Offline", 1,
         {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
-         rect(200, 150, 400, 180, Color{90, 40, 40, 250}, kButtonEdge, 3),
+         picture("screens/panel-offline", 200, 150, 400, 180),
+         picture("screens/offline-signal", 216, 176, 56, 56),
          text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
          text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)});
 
@@ -507,23 +506,29 @@ void buildRoot(Library& lib, Services& sv) {
     root.art.push_back(
         {2,
          2,
-         {rect(0, 0, 800, 480, Color{30, 36, 58, 255}),
+         {picture("screens/menu", 0, 0, 800, 480),
           text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
           text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)}});
     root.art.push_back(
         {3,
          3,
-         {rect(0, 0, 800, 480, Color{30, 44, 50, 255}),
-          text(0, 40, 800, "How to play", 34, kGold, plat::TextAlign::Center, true),
-          text(100, 110, 600, "Tap the marked spots in each room to look closer.", 20, kWhite),
-          text(100, 150, 600, "Tap items to pick them up; they fly into the panel.", 20, kWhite),
-          text(100, 190, 600, "Tap an item in the panel to select it, then tap", 20, kWhite),
-          text(100, 220, 600, "where you want to use it.", 20, kWhite),
-          text(100, 260, 600, "Walk between rooms with the arrows at the sides.", 20, kWhite),
-          text(100, 300, 600, "Solve every lock and escape!", 20, kWhite)}});
+         {picture("screens/instructions", 0, 0, 800, 480),
+          text(0, 26, 800, "How to play", 32, kInkBrown, plat::TextAlign::Center, true),
+          // The three moves, each a small picture over its caption.
+          picture("screens/howto-take", 80, 78, 200, 136),
+          picture("screens/howto-use", 300, 78, 200, 136),
+          picture("screens/howto-look", 520, 78, 200, 136),
+          text(74, 222, 212, "Tap things to look", 16, kInkBrown),
+          text(74, 242, 212, "closer and to take them", 16, kInkBrown),
+          text(294, 222, 212, "Tap an item, then the", 16, kInkBrown),
+          text(294, 242, 212, "place to use it", 16, kInkBrown),
+          text(514, 222, 212, "Tap a held item to look", 16, kInkBrown),
+          text(514, 242, 212, "at it; use others on it", 16, kInkBrown),
+          text(80, 288, 640, "Walk between the rooms with the arrows at the sides.", 18, kInkBrown),
+          text(80, 316, 640, "Find the clue that opens each lock, and escape!", 18, kInkBrown)}});
     root.art.push_back({15,
                         15,
-                        {rect(0, 0, 800, 480, Color{28, 50, 36, 255}),
+                        {picture("screens/end", 0, 0, 800, 480),
                          text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
                          text(0, 170, 800, "Your score", 22, kWhite)}});
 

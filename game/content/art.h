@@ -93,12 +93,37 @@ inline Color shade(Color c, float k) {
 
 inline constexpr Color kBlack{0, 0, 0, 255}, kWhite{245, 245, 245, 255}, kInk{30, 28, 36, 255},
     kButton{58, 92, 150, 255}, kButtonEdge{190, 210, 240, 255}, kGold{240, 200, 80, 255},
-    kDim{0, 0, 0, 150};
+    kDim{0, 0, 0, 150}, kInkBrown{58, 38, 22, 255};
+
+// The brass-rimmed plaque of a button nearest in colour to `face`.
+inline std::string_view buttonFace(Color face) {
+    struct Face {
+        Color c;
+        std::string_view picture;
+    };
+    static constexpr Face faces[] = {
+        {kButton, "ui/button-blue"},
+        {{60, 130, 80, 255}, "ui/button-green"},
+        {{150, 75, 50, 255}, "ui/button-red"},
+        {{120, 90, 160, 255}, "ui/button-purple"},
+        {{70, 110, 120, 255}, "ui/button-teal"},
+        {{170, 120, 40, 255}, "ui/button-gold"},
+        {{40, 40, 60, 255}, "ui/button-dark"},
+    };
+    auto d = [](Color a, Color b) {
+        auto q = [](int x) { return x * x; };
+        return q(a.r - b.r) + q(a.g - b.g) + q(a.b - b.b);
+    };
+    const Face* best = &faces[0];
+    for (const Face& f : faces)
+        if (d(f.c, face) < d(best->c, face)) best = &f;
+    return best->picture;
+}
 
 // A button face with its label, top-left at the origin.
 inline plat::Art button(float w, float h, const std::string& label, Color face = kButton,
                         float size = 20) {
-    return {rect(0, 0, w, h, face, kButtonEdge, 2),
+    return {picture(buttonFace(face), 0, 0, w, h),
             text(0, (h - size * 1.2f) / 2, w, label, size, kWhite, plat::TextAlign::Center, true)};
 }
 
