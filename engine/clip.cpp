@@ -269,7 +269,7 @@ Bounds Clip::stageBounds() const {
         out.add(m.apply({own.x1, own.y1}));
     }
     for (const auto& c : children_)
-        if (c->visible) out.add(c->stageBounds());
+        if (c->visible && !c->def().decoration) out.add(c->stageBounds());
     return out;
 }
 

@@ -51,6 +51,9 @@ struct ClipDef {
     std::optional<Shape> textField;
     // Children are drawn and hit only inside this rectangle of the clip's own space.
     std::optional<Bounds> mask;
+    // Drawn only: neither it nor its children take a tap, for themselves or for the clip
+    // they lie in (a caption beside a button must not widen the button).
+    bool decoration = false;
     // Builds the clip object; empty = a plain Clip. Families of clips with state of their
     // own (controllers, the game controller) are subclasses.
     std::function<std::unique_ptr<Clip>()> make;
@@ -140,7 +143,9 @@ class Clip {
     const Art* frameArt(std::vector<const Art*>& out) const;  // all art ranges of the frame
     bool ownArtContains(Vec2 local) const;
     Bounds ownBounds() const;
-    Bounds stageBounds() const;  // own art and visible descendants, in stage coordinates
+    // Own art and visible descendants, in stage coordinates: where a tap on it lands.
+    // Decorations are left out, as they take no taps.
+    Bounds stageBounds() const;
 
     // Display properties.
     float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;

@@ -442,7 +442,7 @@ struct Hit {
 };
 
 bool anyGeometry(const Clip& c, Vec2 stagePt) {
-    if (!c.visible) return false;
+    if (!c.visible || c.def().decoration) return false;
     if (c.ownArtContains(c.globalToLocal(stagePt))) return true;
     for (size_t i = 0; i < c.numChildren(); ++i)
         if (anyGeometry(*c.childAt(i), stagePt)) return true;
@@ -450,7 +450,7 @@ bool anyGeometry(const Clip& c, Vec2 stagePt) {
 }
 
 Hit hitClip(Clip& c, Vec2 stagePt) {
-    if (!c.visible || c.discarded()) return {};
+    if (!c.visible || c.discarded() || c.def().decoration) return {};
     bool childGeom = false;
     bool inMask = true;
     if (const auto& mk = c.def().mask) {

@@ -30,6 +30,7 @@ namespace {
 
 // The centre of the examine view's box: clips in a view lie around it.
 constexpr float kViewCentreX = 360, kViewCentreY = 242;
+constexpr float kArrowLabelW = 132;
 
 plat::FrameScript stopScript() {
     return [](plat::Clip& c) { c.stop(); };
@@ -396,8 +397,20 @@ void buildShell(Library& lib) {
     exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
 
     // Scene controls.
-    add(lib, "LeftArrow", 1, {picture("ui/arrow-left", 0, 0)});
-    add(lib, "RightArrow", 1, {picture("ui/arrow-right", 0, 0)});
+    // Each arrow names the room it leads to (set at every scene entry from the scene map), on a
+    // dark strip below it that takes no taps: a tap there reaches what lies under it.
+    for (auto [def, align] : {std::pair{"ArrowRoomLeft", plat::TextAlign::Left},
+                              std::pair{"ArrowRoomRight", plat::TextAlign::Right}}) {
+        ClipDef& label = add(lib, def, 1, {rect(0, 0, kArrowLabelW, 22, Color{20, 14, 10, 170})});
+        label.textField = text(4, 2, kArrowLabelW - 8, "", 14, kWhite, align, true);
+        label.decoration = true;
+    }
+    ClipDef& left = add(lib, "LeftArrow", 1, {picture("ui/arrow-left", 0, 0)});
+    left.placements.push_back(place("room", "ArrowRoomLeft", 1, 1, 0, 84));
+    ClipDef& right = add(lib, "RightArrow", 1, {picture("ui/arrow-right", 0, 0)});
+    const float rightW =
+        pictures().find("ui/arrow-right") ? pictures().find("ui/arrow-right")->w : 0;
+    right.placements.push_back(place("room", "ArrowRoomRight", 1, 1, rightW - kArrowLabelW, 84));
     addButton(lib, "DownArrow", 56, 44, "\u25bc", Color{40, 40, 60, 200}, 20);
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "game/content/scene_map.h"
+#include "game/content/scenes.h"
 #include "game/shell/not_built.h"
 #include "game_fixture.h"
 #include "host/store.h"
@@ -67,6 +68,31 @@ TEST_F(GameFixture, ArrowsFollowTheSceneMap) {
             EXPECT_FALSE(st().inputLocked);
             EXPECT_FALSE(clip("BlackTween1")->visible);
             EXPECT_EQ(clip("BlackTween1")->alpha, 1.0f);
+        }
+    }
+}
+
+// Each arrow names the room it leads to, and its name takes no tap: a tap on the name reaches
+// whatever lies under it, never the arrow.
+TEST_F(GameFixture, ArrowsNameTheirRoomsAndTheNamesTakeNoTaps) {
+    newGame();
+    auto title = [](std::string_view label) {
+        for (const auto& s : game::sceneTable())
+            if (s.label == label) return std::string(s.title);
+        return std::string();
+    };
+    for (const auto& link : game::kSceneMap) {
+        if (link.left.empty()) continue;
+        run("goto " + std::string(link.label));
+        for (bool left : {true, false}) {
+            const std::string arrow = left ? "Left_btn" : "Right_btn";
+            plat::Clip* name = clip(arrow + ".room");
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text, title(left ? link.left : link.right)) << link.label;
+            const plat::Bounds b = name->stageBounds();
+            for (plat::Clip* h = st().hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}); h;
+                 h = h->parent())
+                EXPECT_NE(h, clip(arrow)) << link.label << ": the name took the tap";
         }
     }
 }

@@ -1,5 +1,6 @@
 // Scene entry, the first-entry set-up, the arrows with their black fade, and the input lock.
 #include "game/content/scene_map.h"
+#include "game/content/scenes.h"
 #include "game/shell/ads.h"
 #include "host/store.h"
 
@@ -16,6 +17,12 @@ void Ads::EnabledFunc() {
 }
 
 namespace {
+std::string roomTitle(std::string_view label) {
+    for (const auto& s : sceneTable())
+        if (s.label == label) return std::string(s.title);
+    return {};
+}
+
 void showAsButton(Clip& c) {
     c.visible = true;
     c.buttonMode = true;
@@ -51,6 +58,9 @@ void Ads::enterScene(int frame) {
     if (link) {
         Tstr = std::string(link->left);
         Rstr = std::string(link->right);
+        // Where each arrow leads, by the room's name, so a player can build a map.
+        ch("Left_btn").ch("room").text = roomTitle(link->left);
+        ch("Right_btn").ch("room").text = roomTitle(link->right);
     }
     ch("pannals").visible = true;
     MyVar.lastFrame = frame;
