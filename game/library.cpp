@@ -64,10 +64,12 @@ void addButton(Library& lib, const std::string& name, float w, float h, const st
 }
 
 // A text field: one line in a box of width w.
-void addTextField(Library& lib, const std::string& name, float w, float size, Color c,
-                  plat::TextAlign align = plat::TextAlign::Left, const std::string& initial = "") {
+ClipDef& addTextField(Library& lib, const std::string& name, float w, float size, Color c,
+                      plat::TextAlign align = plat::TextAlign::Left,
+                      const std::string& initial = "") {
     ClipDef& d = add(lib, name, 1);
     d.textField = text(0, 0, w, initial, size, c, align, true);
+    return d;
 }
 
 plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, float oy = 0) {
@@ -421,7 +423,15 @@ void buildShell(Library& lib) {
     ClipDef& clock = add(lib, "Clock", 1, {rect(0, 0, 88, 36, Color{0, 0, 0, 140})});
     clock.placements.push_back(place("timer_txt", "ClockText", 1, 1, 0, 6));
     addTextField(lib, "ClockText", 88, 20, kWhite, plat::TextAlign::Center, "0:0");
-    addTextField(lib, "CountdownText", 60, 16, Color{200, 200, 210, 255}, plat::TextAlign::Left);
+    addTextField(lib, "CountdownText", 40, 16, Color{236, 220, 180, 255}, plat::TextAlign::Left)
+        .decoration = true;
+    // What the countdown counts: the seconds to the next advertising break. Shown with its
+    // first tick; neither it nor the number takes a tap.
+    ClipDef& adIn =
+        add(lib, "AdCountdownMark", 1,
+            {rect(0, 0, 96, 24, Color{0, 0, 0, 140}), picture("ui/ad-mark", 4, 3, 30, 18),
+             text(38, 4, 20, "in", 14, kWhite, plat::TextAlign::Left, true)});
+    adIn.decoration = true;
     addTextField(lib, "ScoreText", 400, 40, kGold, plat::TextAlign::Center);
     addTextField(lib, "StatusText", 120, 12, Color{160, 160, 170, 255}, plat::TextAlign::Left);
 
@@ -564,7 +574,8 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("Down_btn", "DownArrow", 4, 14, 8, 428));
     p.push_back(place("pannals", "Pannals", 4, 14, 724, 0));
     p.push_back(place("tmt", "Clock", 4, 14, 8, 6));
-    p.push_back(place("txt1", "CountdownText", 4, 14, 104, 16));
+    p.push_back(place("adIn", "AdCountdownMark", 4, 14, 8, 46, false));
+    p.push_back(place("txt1", "CountdownText", 4, 14, 67, 49));
     p.push_back(place("ntxt", "ItemName", 4, 14, 200, 14));
     p.push_back(place("walk_btn", "HintBtn", 4, 14, 556, 4));
     p.push_back(place("mute_btn", "MuteBtn", 4, 14, 640, 4));

@@ -87,6 +87,20 @@ TEST_F(ClockFixture, NoSecondCountsWhileTheGameIsHeld) {
     }
 }
 
+// The countdown says what it counts once it runs, and neither it nor its mark takes a tap.
+TEST_F(ClockFixture, TheCountdownIsMarkedAsTheAdvertisingBreaksAndTakesNoTaps) {
+    newGame();
+    wait(1000);
+    ASSERT_FALSE(clip("txt1")->text.empty());
+    EXPECT_TRUE(clip("adIn")->visible);
+    for (const char* path : {"adIn", "txt1"}) {
+        const plat::Bounds b = clip(path)->stageBounds();
+        for (plat::Clip* h = st().hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}); h;
+             h = h->parent())
+            EXPECT_NE(h, clip(path)) << path;
+    }
+}
+
 TEST_F(ClockFixture, ABreakComesEvery480CountedSeconds) {
     newGame();
     const double left = ads().timeCnt;  // Next started it at 480, it may have ticked once

@@ -48,6 +48,7 @@ void Clocks::timerFun() {
     if (!secondCounts() || gameStatus) return;
     timeCnt -= 1;
     ctl.ch("txt1").text = plat::formatNumber(timeCnt);
+    ctl.ch("adIn").visible = true;
     if (timeCnt <= 0) {
         timeCnt = 480;
         ctl.destroyAd();
