@@ -45,6 +45,7 @@ bool HostLoop::draw(plat::Canvas& canvas) {
     stage_.render(canvas);
     drawAgain_ = stage_.dirty;
     bool show = redraw_ || !stage_.redrawn().empty;
+    showWhole_ = redraw_;
     redraw_ = false;
     return show;
 }

@@ -32,6 +32,9 @@ class HostLoop {
     // Draws the frame; true when the screen should show it (something was drawn, or the
     // platform asked for a redraw).
     bool draw(plat::Canvas& canvas);
+    // The last draw was asked for by the platform (exposed, resized): all of the picture
+    // must be shown again, not only what the stage redrew.
+    bool showWhole() const { return showWhole_; }
     // When the stage next needs time (max() when nothing is pending); at once when the last
     // frame drew something for now only (a picture scaled while it moved).
     int64_t nextDueUs() const { return drawAgain_ ? stage_.nowUs() : stage_.nextDueUs(); }
@@ -44,6 +47,7 @@ class HostLoop {
     bool foreground_ = true;
     bool redraw_ = true;
     bool drawAgain_ = false;
+    bool showWhole_ = true;
 };
 
 }  // namespace apps

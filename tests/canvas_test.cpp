@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "backends/sdl/sdl_canvas.h"
 #include "backends/sdl/sdl_window.h"
@@ -1009,6 +1010,65 @@ TEST(CanvasDesktopWindow, DeliversEventsFromTheQueue) {
     EXPECT_TRUE(w->fullscreen());
     w->toggleFullscreen();
     EXPECT_FALSE(w->fullscreen());
+}
+
+// The default path draws into the window's own surface, and keeps drawing into the new one
+// a resize brings; a frame shows only the part it changed.
+TEST(CanvasDesktopWindow, SoftwarePathDrawsIntoTheWindowSurfaceAcrossResizes) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    auto w = plat::DesktopWindow::create("canvas test", 800, 480);
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->path(), plat::RenderPath::Software);
+    auto surfacePixel = [&](int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(w->sdlWindow());
+        Uint32 v;
+        std::memcpy(&v, static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4, 4);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return std::array<int, 3>{r, g, b};
+    };
+    for (int width : {800, 1600}) {
+        SDL_SetWindowSize(w->sdlWindow(), width, 480);
+        w->wait(0);
+        w->beginFrame();
+        EXPECT_TRUE(w->canvas().retainsPicture());
+        EXPECT_TRUE(w->canvas().pictureLost()) << "a new surface starts with a whole frame";
+        w->canvas().clear({0, 0, 0, 255});
+        plat::drawShape(w->canvas(), rect(10, 10, 100, 50, kRed), {}, 1);
+        const plat::Bounds part{10, 10, 110, 60, false};
+        w->present(true, &part);
+        const int k = width / 800;
+        EXPECT_EQ(surfacePixel(20 * k, 20), (std::array<int, 3>{255, 0, 0})) << width;
+        EXPECT_EQ(surfacePixel(120 * k, 20), (std::array<int, 3>{0, 0, 0})) << width;
+        // The next frame on the same surface draws over what is there.
+        w->beginFrame();
+        EXPECT_FALSE(w->canvas().pictureLost());
+        plat::drawShape(w->canvas(), rect(200, 10, 10, 10, kRed), {}, 1);
+        w->present(true, &part);
+        EXPECT_EQ(surfacePixel(20 * k, 20), (std::array<int, 3>{255, 0, 0})) << width;
+    }
+}
+
+TEST(CanvasDesktopWindow, RenderPathFromFlagsAndEnvironment) {
+    using P = plat::RenderPath;
+    struct Case {
+        bool accelerated, software;
+        const char* env;
+        std::optional<P> want;
+    };
+    const Case cases[] = {
+        {false, false, nullptr, P::Software},       {false, false, "", P::Software},
+        {false, false, "accelerated", P::Accelerated}, {false, false, "software", P::Software},
+        {true, false, "software", P::Accelerated},  {false, true, "accelerated", P::Software},
+        {false, false, "opengl", std::nullopt},      {true, true, nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(plat::chooseRenderPath(c.accelerated, c.software, c.env, why), c.want)
+            << (c.env ? c.env : "(unset)");
+        EXPECT_EQ(why.empty(), c.want.has_value()) << why;
+    }
 }
 
 TEST_F(CanvasOffscreen, HugeTextKeepsItsSize) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "apps/desktop/window_events.h"
 #include "apps/host_loop.h"
@@ -21,18 +22,29 @@
 int main(int argc, char** argv) {
     // For timing the start-up: the program ends once its first frame is on the screen.
     bool quitAfterFirstFrame = false;
+    bool accelerated = false, software = false;
+    const char* usage =
+        "usage: escape [--accelerated | --software] [--quit-after-first-frame]\n";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after-first-frame") == 0) {
             quitAfterFirstFrame = true;
+        } else if (std::strcmp(argv[i], "--accelerated") == 0) {
+            accelerated = true;
+        } else if (std::strcmp(argv[i], "--software") == 0) {
+            software = true;
         } else {
-            std::fprintf(stderr,
-                         "escape: unknown option %s\nusage: escape [--quit-after-first-frame]\n",
-                         argv[i]);
+            std::fprintf(stderr, "escape: unknown option %s\n%s", argv[i], usage);
             return 2;
         }
     }
-    auto window =
-        plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth, game::kStageHeight);
+    std::string why;
+    auto path = plat::chooseRenderPath(accelerated, software, std::getenv("ESCAPE_RENDERER"), why);
+    if (!path) {
+        std::fprintf(stderr, "escape: %s\n%s", why.c_str(), usage);
+        return 2;
+    }
+    auto window = plat::DesktopWindow::create("Ten Rooms Escape", game::kStageWidth,
+                                              game::kStageHeight, *path);
     if (!window) {
         std::fprintf(stderr, "escape: cannot open a window: %s\n", SDL_GetError());
         return 1;
@@ -63,7 +75,7 @@ int main(int argc, char** argv) {
         if (frame) {
             window->beginFrame();
             bool show = loop.draw(window->canvas());
-            window->present(show);
+            window->present(show, loop.showWhole() ? nullptr : &g.stage().redrawn());
             // What is timed is the way to the first frame; the tidy-up after it is not.
             if (quitAfterFirstFrame) std::_Exit(0);
             // The sounds are made once the player has something to look at.

@@ -60,11 +60,22 @@ Vec2 windowToStage(Vec2 windowPt, int winW, int winH, int stageW, int stageH) {
 }
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int stageW, int stageH)
-    : renderer_(renderer), stageW_(stageW), stageH_(stageH) {
+    : renderer_(nullptr), stageW_(stageW), stageH_(stageH) {
+    setRenderer(renderer);
+    ttf_ = acquireTtf();
+}
+
+void SdlCanvas::setRenderer(SDL_Renderer* renderer) {
+    dropTextLines();
+    clips_.clear();
+    clippedAway_ = false;
+    pixels_ = nullptr;
+    renderer_ = renderer;
+    software_ = false;
+    if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    ttf_ = acquireTtf();
 }
 
 SdlCanvas::~SdlCanvas() {
@@ -137,8 +148,10 @@ void SdlCanvas::fillBox(float x0, float y0, float x1, float y1, Color c) {
 }
 
 void SdlCanvas::drawDirectlyInto(SDL_Surface* pixels) {
-    pixels_ = pixels && pixels->format->format == SDL_PIXELFORMAT_ARGB8888 && software_ ? pixels
-                                                                                        : nullptr;
+    // With or without alpha: a window's surface has none, and blending leaves that byte be.
+    const bool ours = pixels && (pixels->format->format == SDL_PIXELFORMAT_ARGB8888 ||
+                                 pixels->format->format == SDL_PIXELFORMAT_RGB888);
+    pixels_ = ours && software_ ? pixels : nullptr;
 }
 
 // What SDL's software renderer does for a translucent filled rectangle, pixel for pixel,

@@ -74,6 +74,9 @@ class SdlCanvas : public Canvas {
     // For a software renderer over a surface of ours (ARGB8888): translucent rectangles are
     // blended straight into its pixels, exactly as SDL would but several times faster.
     void drawDirectlyInto(SDL_Surface* pixels);
+    // Draws with another renderer from now on (null: none, every call draws nothing); the
+    // textures of the old one are let go and the next frame is whole. Fonts are kept.
+    void setRenderer(SDL_Renderer* renderer);
     // Forgets clips left over from an unbalanced frame.
     void resetClip();
 

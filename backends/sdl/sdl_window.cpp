@@ -107,9 +107,28 @@ std::optional<WindowEvent> EventTranslator::translate(const SDL_Event& e, int wi
     }
 }
 
+std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFlag,
+                                           const char* env, std::string& why) {
+    if (acceleratedFlag && softwareFlag) {
+        why = "--accelerated and --software exclude each other";
+        return std::nullopt;
+    }
+    if (acceleratedFlag) return RenderPath::Accelerated;
+    if (softwareFlag) return RenderPath::Software;
+    const std::string e = env ? env : "";
+    if (e.empty() || e == "software") return RenderPath::Software;
+    if (e == "accelerated") return RenderPath::Accelerated;
+    why = "ESCAPE_RENDERER must be \"software\" or \"accelerated\", not \"" + e + "\"";
+    return std::nullopt;
+}
+
 std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, int stageW,
-                                                     int stageH) {
+                                                     int stageH, RenderPath path) {
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(stageW, stageH));
+    w->path_ = path;
+    // The window's surface is then SDL's own shared-memory picture, not a texture of a GPU
+    // renderer: without this SDL emulates it with OpenGL, which loads Mesa and LLVM.
+    if (path == RenderPath::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::cerr << "window: no video (" << SDL_GetError() << ")\n";
         return nullptr;
@@ -135,6 +154,10 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
         std::cerr << "window: cannot open a window (" << SDL_GetError() << ")\n";
         return nullptr;
     }
+    if (path == RenderPath::Software) {
+        if (!w->bindSurface()) return nullptr;
+        return w;
+    }
     w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_ACCELERATED);
     if (!w->renderer_) {
         std::cerr << "window: no accelerated renderer (" << SDL_GetError()
@@ -147,6 +170,36 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
     }
     w->canvas_ = std::make_unique<SdlCanvas>(w->renderer_, stageW, stageH);
     return w;
+}
+
+bool DesktopWindow::bindSurface() {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (s == surface_ && renderer_) return true;
+    if (!s) {
+        // SDL has already freed the old surface: nothing may draw into it any more.
+        if (canvas_) canvas_->setRenderer(nullptr);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        surface_ = nullptr;
+        std::cerr << "window: no window surface (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    // The old surface went with a resize; the renderer drew into it, so it goes too, and
+    // with it every texture the canvas made.
+    if (canvas_) canvas_->setRenderer(nullptr);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    surface_ = s;
+    renderer_ = SDL_CreateSoftwareRenderer(s);
+    if (!renderer_) {
+        std::cerr << "window: no software renderer (" << SDL_GetError() << ")\n";
+        return false;
+    }
+    if (canvas_)
+        canvas_->setRenderer(renderer_);
+    else
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW_, stageH_);
+    canvas_->drawDirectlyInto(s);
+    return true;
 }
 
 DesktopWindow::~DesktopWindow() {
@@ -186,6 +239,17 @@ std::vector<WindowEvent> DesktopWindow::wait(int timeoutMs) {
 }
 
 void DesktopWindow::beginFrame() {
+    if (path_ == RenderPath::Software) {
+        // A resize or a lost surface: aim at the new one; its first frame is drawn whole.
+        if (!bindSurface()) return;
+        canvas_->setRetained(true);  // the surface keeps its pixels from frame to frame
+        canvas_->resetClip();
+        float sx = static_cast<float>(surface_->w) / static_cast<float>(stageW_);
+        float sy = static_cast<float>(surface_->h) / static_cast<float>(stageH_);
+        SDL_RenderSetScale(renderer_, sx, sy);
+        canvas_->setOutputScale(sx, sy);
+        return;
+    }
     int ow = 0, oh = 0;
     // Output pixels, not window points: on a high-DPI screen these differ.
     if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) {
@@ -223,8 +287,30 @@ void DesktopWindow::beginFrame() {
     }
 }
 
-void DesktopWindow::present(bool show) {
+void DesktopWindow::present(bool show, const Bounds* part) {
     ++presented_;
+    if (path_ == RenderPath::Software) {
+        if (!renderer_ || !surface_) return;
+        SDL_RenderFlush(renderer_);
+        if (!show) return;
+        const int w = surface_->w, h = surface_->h;
+        if (!part || part->empty) {
+            SDL_UpdateWindowSurface(window_);
+            return;
+        }
+        // The changed stage rectangle in window pixels, a pixel wider each way for the
+        // rasteriser's snapping.
+        const float sx = static_cast<float>(w) / static_cast<float>(stageW_);
+        const float sy = static_cast<float>(h) / static_cast<float>(stageH_);
+        int x0 = std::clamp(static_cast<int>(std::floor(part->x0 * sx)) - 1, 0, w);
+        int y0 = std::clamp(static_cast<int>(std::floor(part->y0 * sy)) - 1, 0, h);
+        int x1 = std::clamp(static_cast<int>(std::ceil(part->x1 * sx)) + 1, 0, w);
+        int y1 = std::clamp(static_cast<int>(std::ceil(part->y1 * sy)) + 1, 0, h);
+        if (x1 <= x0 || y1 <= y0) return;
+        SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+        SDL_UpdateWindowSurfaceRects(window_, &r, 1);
+        return;
+    }
     if (picture_) {
         SDL_SetRenderTarget(renderer_, nullptr);
         if (!show) return;
