@@ -27,7 +27,8 @@ void runLines(drive::Driver& d, const std::string& script) {
     d.run(in);
 }
 
-const char* kToMain = "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
+const char* kToMain =
+    "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\nwait 1000\n";
 
 // A game in "main" with all 22 slots filled.
 struct FullInventory {
@@ -66,6 +67,15 @@ void BM_RenderBusiestScene(benchmark::State& state) {
     for (auto _ : state) st.render(target.canvas());
 }
 BENCHMARK(BM_RenderBusiestScene)->Unit(benchmark::kMicrosecond);
+
+// The same, drawn whole at twice the stage size, as a 1600 x 960 window draws it.
+void BM_RenderBusiestScene2x(benchmark::State& state) {
+    Busy b;
+    plat::Stage& st = b.d.game().stage();
+    plat::OffscreenTarget target(st.width(), st.height(), 2);
+    for (auto _ : state) st.render(target.canvas());
+}
+BENCHMARK(BM_RenderBusiestScene2x)->Unit(benchmark::kMicrosecond);
 
 void BM_WalkMenuToSecondChain(benchmark::State& state) {
     for (auto _ : state) {

@@ -99,6 +99,7 @@ struct Glow {
     float alpha = 1, blurX = 5, blurY = 5, strength = 2;
     int quality = 2;
     bool inner = false;
+    bool operator==(const Glow&) const = default;
 };
 
 // The drawing interface. The stage calls the shape-level calls below, in stacking order,

@@ -39,6 +39,10 @@ const ClipDef* Library::find(const std::string& name) const {
     return it == defs_.end() ? nullptr : it->second.get();
 }
 
+void lookChanged(Clip& c) {
+    if (c.stage_) c.stage_->noteChanged(c);
+}
+
 Clip& Clip::root() const {
     return stage_->root();
 }
@@ -86,7 +90,7 @@ void Clip::setChildIndex(Clip& c, int index) {
     auto p = std::move(children_[cur]);
     children_.erase(children_.begin() + cur);
     children_.insert(children_.begin() + index, std::move(p));
-    stage_->dirty = true;
+    stage_->noteChanged(c);
 }
 
 Clip& Clip::addChild(const std::string& defName, const std::string& instanceName) {
@@ -98,7 +102,7 @@ Clip& Clip::addChild(const std::string& defName, const std::string& instanceName
     Clip& ref = *c;
     children_.push_back(std::move(c));
     indexName(ref);
-    stage_->dirty = true;
+    stage_->noteChanged(ref);
     stage_->runInit(ref);
     return ref;
 }
@@ -152,9 +156,14 @@ void Clip::moveTo(int f, bool play) {
     playing_ = play;
     if (f == frame_) return;
     int old = frame_;
+    // Frames that share all their art look the same: only a change of art is noted.
+    bool sameArt = true;
+    for (const auto& a : def_->art)
+        sameArt = sameArt && (old >= a.from && old <= a.to) == (f >= a.from && f <= a.to);
     frame_ = f;
     needsInit_ = false;
     stage_->dirty = true;
+    if (!sameArt) stage_->noteChanged(*this);
     syncChildren(old, f);
     stage_->runScript(*this, f);
     if (discarded_) return;
@@ -210,6 +219,7 @@ void Clip::insertPlaced(std::unique_ptr<Clip> c) {
     Clip& ref = *c;
     children_.insert(pos, std::move(c));
     indexName(ref);
+    stage_->noteChanged(ref);
 }
 
 Affine Clip::localMatrix() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Clips: the nodes of the display tree. A clip has numbered frames (from 1), labels, a
 // script per frame and named children placed on frame ranges of its parent.
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,67 @@ struct ClipRef {
 };
 
 using FrameScript = std::function<void(Clip&)>;
+
+// Tells the clip's stage that what the clip shows may have changed.
+void lookChanged(Clip& c);
+
+// A display property of a clip. Setting it to a different value notes the change with the
+// stage at once, so a frame finds what to redraw without looking at every clip. Reads go
+// through the conversion to the value.
+template <class T>
+class Watched {
+  public:
+    Watched(Clip* owner, T v) : v_(std::move(v)), owner_(owner) {}
+    Watched(const Watched&) = delete;
+    Watched& operator=(const Watched& o) { return *this = o.v_; }
+    Watched& operator=(const T& v) {
+        if constexpr (std::equality_comparable<T>)
+            if (v_ == v) return *this;
+        v_ = v;
+        lookChanged(*owner_);
+        return *this;
+    }
+    operator const T&() const { return v_; }
+    const T& get() const { return v_; }
+    template <class U>
+    requires(!std::same_as<U, Watched> && std::equality_comparable_with<T, U>) friend bool
+    operator==(const Watched& a, const U& b) {
+        if constexpr (std::is_arithmetic_v<T> && std::is_arithmetic_v<U>)
+            return a.v_ == static_cast<T>(b);  // as written against a float, 5 means 5.0f
+        else
+            return a.v_ == b;
+    }
+
+    Watched& operator+=(const T& d) requires std::is_arithmetic_v<T> { return *this = v_ + d; }
+    Watched& operator-=(const T& d) requires std::is_arithmetic_v<T> { return *this = v_ - d; }
+    Watched& operator*=(const T& d) requires std::is_arithmetic_v<T> { return *this = v_ * d; }
+
+    // For an optional value (the glow).
+    bool has_value() const requires requires(const T& t) { t.has_value(); }
+    { return v_.has_value(); }
+    explicit operator bool() const requires requires(const T& t) { t.has_value(); }
+    { return v_.has_value(); }
+    void reset() requires requires(T& t) { t.reset(); }
+    { *this = T{}; }
+    auto operator->() const requires requires(const T& t) { t.operator->(); }
+    { return v_.operator->(); }
+    const auto& operator*() const requires requires(const T& t) { *t; }
+    { return *v_; }
+
+    // For text.
+    bool empty() const requires requires(const T& t) { t.empty(); }
+    { return v_.empty(); }
+    size_t size() const requires requires(const T& t) { t.size(); }
+    { return v_.size(); }
+    auto data() const requires requires(const T& t) { t.data(); }
+    { return v_.data(); }
+    auto c_str() const requires requires(const T& t) { t.c_str(); }
+    { return v_.c_str(); }
+
+  private:
+    T v_;
+    Clip* owner_;
+};
 
 struct Placement {
     std::string name;
@@ -147,14 +209,15 @@ class Clip {
     // Decorations are left out, as they take no taps.
     Bounds stageBounds() const;
 
-    // Display properties.
-    float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
-    bool visible = true;
-    std::optional<Glow> glow;
-    bool buttonMode = false;    // look only
-    bool mouseEnabled = true;   // input for itself
-    bool mouseChildren = true;  // input for its children
-    std::string text;           // text fields
+    // Display properties: setting one notes the clip as changed (see Watched).
+    Watched<float> x{this, 0}, y{this, 0}, scaleX{this, 1}, scaleY{this, 1}, rotation{this, 0},
+        alpha{this, 1};
+    Watched<bool> visible{this, true};
+    Watched<std::optional<Glow>> glow{this, std::nullopt};
+    bool buttonMode = false;              // look only
+    bool mouseEnabled = true;             // input for itself
+    bool mouseChildren = true;            // input for its children
+    Watched<std::string> text{this, {}};  // text fields
 
     // Input handlers, keyed: attaching a key again changes nothing.
     void onPress(const std::string& key, Handler h);
@@ -188,6 +251,7 @@ class Clip {
 
   private:
     friend class Stage;
+    friend void lookChanged(Clip& c);
     void moveTo(int frame, bool play);
     void syncChildren(int oldFrame, int newFrame);
     void insertPlaced(std::unique_ptr<Clip> c);
@@ -203,6 +267,10 @@ class Clip {
     bool discarded_ = false;
     bool needsInit_ = false;
     bool isNull_ = false;
+    // What the last frame on the stage's kept picture drew, for redrawing only what changed.
+    bool noted_ = false;       // changed since: waits in the stage's list
+    Bounds ownBox_;            // the clip's own art, in stage coordinates
+    Bounds treeBox_;           // its own art and every descendant's (may be larger than needed)
     int placementIndex_ = -1;  // -1: added by code
     const ClipKind* kind_ = nullptr;
     void indexName(Clip& c);

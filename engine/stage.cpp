@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <unordered_map>
 
 namespace plat {
 
@@ -34,7 +33,7 @@ float applyEase(Ease e, float t) {
 }
 
 namespace {
-float Clip::*propField(Prop p) {
+Watched<float> Clip::*propField(Prop p) {
     switch (p) {
         case Prop::X:
             return &Clip::x;
@@ -186,6 +185,7 @@ void Stage::runScript(Clip& c, int frame) {
 
 void Stage::discard(std::unique_ptr<Clip> c) {
     if (!c) return;
+    gone_.add(c->treeBox_);  // what it drew on the kept picture must be drawn over
     std::vector<Clip*> stack{c.get()};
     while (!stack.empty()) {
         Clip* k = stack.back();
@@ -513,19 +513,6 @@ void Stage::pointerUp(Vec2 p) {
 
 namespace {
 
-// FNV-1a over the values that decide what a clip's own art looks like.
-struct Hash {
-    uint64_t h = 1469598103934665603ull;
-    void bytes(const void* p, size_t n) {
-        const auto* b = static_cast<const unsigned char*>(p);
-        for (size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
-    }
-    template <class T>
-    void add(const T& v) {
-        bytes(&v, sizeof v);
-    }
-};
-
 // Text can run past its box, so the box alone would leave old glyphs behind: widen it on
 // both sides by what the longest line could need.
 Bounds textBounds(const Shape& s, const std::string& text) {
@@ -547,78 +534,47 @@ Bounds textBounds(const Shape& s, const std::string& text) {
     return b;
 }
 
-struct Walk {
-    Canvas* cv = nullptr;  // null while only looking
-    std::vector<const Art*> scratch;
-    std::vector<Stage::Drawn>* records = nullptr;  // filled while looking, read while drawing
-    size_t next = 0;
-    const Bounds* only = nullptr;  // draw only the clips whose box meets this
-    uint64_t below = 0;            // the record drawn just before
-    uint64_t mask = 0;             // the masks in force
-};
-
 bool meets(const Bounds& a, const Bounds& b) {
     return !a.empty && !b.empty && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-void look(const Clip& c, const Affine& m, float a, Walk& w) {
-    Hash h;
-    h.add(&c.def());
-    h.add(c.currentFrame());
-    h.add(m);
-    h.add(a);
-    h.add(w.below);
-    h.add(w.mask);
-    Bounds local;
-    for (const Art* art : w.scratch)
-        for (const Shape& s : *art)
-            local.add(s.kind == ShapeKind::Text ? textBounds(s, s.text) : shapeBounds(s));
-    if (c.def().textField && !c.text.empty()) {
-        h.bytes(c.text.data(), c.text.size());
-        local.add(textBounds(*c.def().textField, c.text));
-    }
-    Bounds box;
-    if (!local.empty) {
-        for (Vec2 q : {Vec2{local.x0, local.y0}, Vec2{local.x1, local.y0}, Vec2{local.x0, local.y1},
-                       Vec2{local.x1, local.y1}})
-            box.add(m.apply(q));
-        // Outlines kept a pixel wide, pixels snapped by the rasteriser, and the glow's shifts.
-        float gx = 2, gy = 2;
-        if (c.glow && !w.scratch.empty()) {
-            const Glow& g = *c.glow;
-            h.add(g.color);
-            h.add(g.alpha);
-            h.add(g.blurX);
-            h.add(g.blurY);
-            h.add(g.strength);
-            gx += std::fabs(g.blurX) * 0.6f;
-            gy += std::fabs(g.blurY) * 0.6f;
-        }
-        box.x0 -= gx;
-        box.y0 -= gy;
-        box.x1 += gx;
-        box.y1 += gy;
-    }
-    uint64_t key = static_cast<uint64_t>(c.ref().index) << 32 | c.ref().gen;
-    w.records->push_back({key, h.h, box});
-    w.below = key;
+Bounds intersect(const Bounds& a, const Bounds& b) {
+    if (!meets(a, b)) return {};
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1),
+            false};
 }
 
-void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
-    if (!c.visible) return;
-    float a = parentAlpha * c.alpha;
-    if (a <= 0.002f) return;
-    Affine m = parent * c.localMatrix();
-    c.frameArt(w.scratch);
-    if (!w.cv) {
-        look(c, m, a, w);
-    } else {
-        bool draw = true;
-        if (w.records) {
-            const Stage::Drawn& r = (*w.records)[w.next++];
-            draw = !w.only || meets(r.box, *w.only);
-        }
-        if (draw) {
+// Opacity at which a clip and everything in it are skipped.
+constexpr float kInvisible = 0.002f;
+
+// A mask's rectangle in stage coordinates, as the canvas is asked to clip to it.
+Bounds maskRect(const Bounds& mk, const Affine& m) {
+    Vec2 p0 = m.apply({mk.x0, mk.y0}), p1 = m.apply({mk.x1, mk.y1});
+    return {std::min(p0.x, p1.x), std::min(p0.y, p1.y), std::max(p0.x, p1.x), std::max(p0.y, p1.y),
+            false};
+}
+
+}  // namespace
+
+// Works out where a clip and everything in it draw (given its parent's matrix, opacity and
+// the masks in force), and takes the notes off them.
+struct Stage::Look {
+    std::vector<const Art*> scratch;
+
+    struct Walk {
+        Canvas* cv = nullptr;
+        std::vector<const Art*> scratch;
+        const Bounds* only = nullptr;  // draw only the clips whose boxes meet this
+    };
+
+    static void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
+        if (!c.visible) return;
+        float a = parentAlpha * c.alpha;
+        if (a <= kInvisible) return;
+        if (w.only && !meets(c.treeBox_, *w.only)) return;
+        Affine m = parent * c.localMatrix();
+        if (!w.only || meets(c.ownBox_, *w.only)) {
+            c.frameArt(w.scratch);
             Canvas& cv = *w.cv;
             if (c.glow && !w.scratch.empty()) cv.glow(w.scratch, *c.glow, m, a);
             for (const Art* art : w.scratch)
@@ -630,60 +586,159 @@ void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
                             m * Affine{1, 0, 0, 1, f.x, f.y}, std::min(a, 1.0f));
             }
         }
-    }
-    if (const auto& mk = c.def().mask) {
-        Vec2 p0 = m.apply({mk->x0, mk->y0}), p1 = m.apply({mk->x1, mk->y1});
-        float x = std::min(p0.x, p1.x), y = std::min(p0.y, p1.y);
-        float wd = std::fabs(p1.x - p0.x), ht = std::fabs(p1.y - p0.y);
-        uint64_t outer = w.mask;
-        Hash h;
-        h.add(outer);
-        for (float v : {x, y, wd, ht}) h.add(v);
-        w.mask = h.h;
-        if (w.cv) w.cv->pushClip(x, y, wd, ht);
+        if (const auto& mk = c.def().mask) {
+            Bounds r = maskRect(*mk, m);
+            w.cv->pushClip(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+            for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
+            w.cv->popClip();
+            return;
+        }
         for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
-        if (w.cv) w.cv->popClip();
-        w.mask = outer;
+    }
+
+    void clearNotes(Clip& c) {
+        c.noted_ = false;
+        c.ownBox_ = c.treeBox_ = Bounds{};
+        for (auto& k : c.children_) clearNotes(*k);
+    }
+
+    void relook(Clip& c, const Affine& parent, float parentAlpha, const Bounds* clip) {
+        float a = parentAlpha * c.alpha;
+        if (!c.visible || a <= kInvisible) return clearNotes(c);
+        c.noted_ = false;
+        Affine m = parent * c.localMatrix();
+        Bounds local;
+        c.frameArt(scratch);
+        for (const Art* art : scratch)
+            for (const Shape& s : *art)
+                local.add(s.kind == ShapeKind::Text ? textBounds(s, s.text) : shapeBounds(s));
+        if (c.def().textField && !c.text.empty()) local.add(textBounds(*c.def().textField, c.text));
+        Bounds box;
+        if (!local.empty) {
+            for (Vec2 q : {Vec2{local.x0, local.y0}, Vec2{local.x1, local.y0},
+                           Vec2{local.x0, local.y1}, Vec2{local.x1, local.y1}})
+                box.add(m.apply(q));
+            // Outlines kept a pixel wide, pixels snapped by the rasteriser, and the glow's
+            // shifts.
+            float gx = 2, gy = 2;
+            if (c.glow && !scratch.empty()) {
+                gx += std::fabs(c.glow->blurX) * 0.6f;
+                gy += std::fabs(c.glow->blurY) * 0.6f;
+            }
+            box.x0 -= gx;
+            box.y0 -= gy;
+            box.x1 += gx;
+            box.y1 += gy;
+        }
+        if (clip) box = intersect(box, *clip);
+        c.ownBox_ = box;
+        Bounds inner;
+        if (const auto& mk = c.def().mask) {
+            // A pixel more: the canvas rounds a clip outwards.
+            inner = maskRect(*mk, m);
+            inner = {inner.x0 - 1, inner.y0 - 1, inner.x1 + 1, inner.y1 + 1, false};
+            if (clip) inner = intersect(inner, *clip);
+            clip = &inner;
+        }
+        Bounds tree = box;
+        for (auto& k : c.children_) {
+            if (clip && clip->empty) {
+                clearNotes(*k);
+                continue;
+            }
+            relook(*k, m, a, clip);
+            tree.add(k->treeBox_);
+        }
+        c.treeBox_ = tree;
+    }
+};
+
+void Stage::noteChanged(Clip& c) {
+    dirty = true;
+    if (c.noted_ || c.isNull_ || c.discarded_) return;
+    // Past this the list would cost more than a whole frame; and with no kept picture to
+    // draw on, nothing would ever empty it.
+    constexpr size_t kMaxNoted = 4096;
+    if (changed_.size() >= kMaxNoted) {
+        tooManyChanges_ = true;
         return;
     }
-    for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
+    c.noted_ = true;
+    changed_.push_back(c.ref());
 }
 
-}  // namespace
+void Stage::forgetChanges() {
+    for (ClipRef r : changed_)
+        if (Clip* c = resolve(r)) c->noted_ = false;
+    changed_.clear();
+    gone_ = Bounds{};
+    tooManyChanges_ = false;
+}
 
 void Stage::render(Canvas& canvas) {
     canvas.usePictures(pictures);
-    // Only a canvas that keeps its picture needs to know what changed.
-    const bool keeps = canvas.retainsPicture();
-    std::vector<Drawn> records;
-    Walk w;
-    if (keeps) {
-        w.records = &records;
-        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
-    }
-
     const Bounds whole{0, 0, static_cast<float>(width_), static_cast<float>(height_), false};
-    Bounds changed;
-    // Only against a last frame on this canvas whose clips were noted.
-    bool partial = keeps && !canvas.pictureLost() && drawnOn_ == &canvas && drawnNoted_;
+    Look::Walk w;
+    w.cv = &canvas;
+    if (!canvas.retainsPicture()) {
+        // A picture drawn whole from nothing; the notes wait for the kept picture, if any.
+        if (!drawnOn_) forgetChanges();
+        canvas.clear(background);
+        if (root_) Look::drawClip(*root_, Affine{}, 1.0f, w);
+        redrawn_ = whole;
+        dirty = !canvas.frameDone().empty;  // drawn for now only: the next one is whole too
+        return;
+    }
+    Look look;
+    bool partial = !canvas.pictureLost() && drawnOn_ == &canvas && !tooManyChanges_ &&
+                   background == drawnBackground_;
+    Bounds changed = gone_;
     if (partial) {
-        std::unordered_map<uint64_t, const Drawn*> before;
-        before.reserve(drawn_.size());
-        for (const Drawn& d : drawn_) before.emplace(d.key, &d);
-        for (const Drawn& d : records) {
-            auto it = before.find(d.key);
-            if (it != before.end() && it->second->sig == d.sig) {
-                before.erase(it);
+        changed.add(drawAgain_);
+        std::vector<Clip*> chain;
+        for (ClipRef r : changed_) {
+            Clip* c = resolve(r);
+            if (!c || !c->noted_) continue;  // gone, or looked at with an ancestor
+            // From the top: the clip's place, opacity and masks as drawing reaches it.
+            chain.clear();
+            bool ancestorNoted = false;
+            const Clip* top = c;
+            for (Clip* p = c->parent_; p; p = p->parent_) {
+                chain.push_back(p);
+                ancestorNoted = ancestorNoted || p->noted_;
+                top = p;
+            }
+            if (ancestorNoted) continue;  // its ancestor's turn covers it
+            if (top != root_.get()) {     // not on the stage
+                look.clearNotes(*c);
                 continue;
             }
-            changed.add(d.box);
-            if (it != before.end()) {
-                changed.add(it->second->box);
-                before.erase(it);
+            Affine m;
+            float a = 1;
+            bool shown = true;
+            Bounds clip;
+            bool clipped = false;
+            for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+                const Clip& p = **it;
+                a *= p.alpha;
+                shown = shown && p.visible && a > kInvisible;
+                m = m * p.localMatrix();
+                if (const auto& mk = p.def().mask) {
+                    Bounds mr = maskRect(*mk, m);
+                    mr = {mr.x0 - 1, mr.y0 - 1, mr.x1 + 1, mr.y1 + 1, false};
+                    clip = clipped ? intersect(clip, mr) : mr;
+                    clipped = true;
+                }
             }
+            changed.add(c->treeBox_);
+            if (shown && !(clipped && clip.empty))
+                look.relook(*c, m, a, clipped ? &clip : nullptr);
+            else
+                look.clearNotes(*c);
+            changed.add(c->treeBox_);
+            // The ancestors' boxes take in the new place (they are never shrunk here).
+            for (Clip* p : chain) p->treeBox_.add(c->treeBox_);
         }
-        for (const auto& [key, d] : before) changed.add(d->box);  // gone since
-        changed.add(drawAgain_);
         if (!changed.empty) {
             changed = {std::max(0.0f, std::floor(changed.x0)),
                        std::max(0.0f, std::floor(changed.y0)),
@@ -694,30 +749,33 @@ void Stage::render(Canvas& canvas) {
         // Most of the picture changed: one whole frame is cheaper than clipping every shape.
         float area = (changed.x1 - changed.x0) * (changed.y1 - changed.y0);
         if (!changed.empty && area > 0.6f * whole.x1 * whole.y1) partial = false;
+    } else if (root_) {
+        look.relook(*root_, Affine{}, 1.0f, nullptr);
     }
+    changed_.clear();
+    gone_ = Bounds{};
+    tooManyChanges_ = false;
+    drawnOn_ = &canvas;
+    drawnBackground_ = background;
+    dirty = false;
 
-    w.cv = &canvas;
-    w.next = 0;
-    w.below = w.mask = 0;
     if (!partial) {
+        // Every clip's boxes are fresh here: all looked at, or the changed ones.
         canvas.clear(background);
-        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+        w.only = &whole;  // what lies wholly off the stage is not drawn at all
+        if (root_) Look::drawClip(*root_, Affine{}, 1.0f, w);
         redrawn_ = whole;
     } else if (!changed.empty) {
         canvas.pushClip(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0);
         canvas.rect(changed.x0, changed.y0, changed.x1 - changed.x0, changed.y1 - changed.y0,
                     Paint{background, {0, 0, 0, 0}, 0}, Affine{}, 1);
         w.only = &changed;
-        if (root_) drawClip(*root_, Affine{}, 1.0f, w);
+        if (root_) Look::drawClip(*root_, Affine{}, 1.0f, w);
         canvas.popClip();
         redrawn_ = changed;
     } else {
         redrawn_ = Bounds{};
     }
-    drawn_ = std::move(records);
-    drawnOn_ = &canvas;
-    drawnNoted_ = keeps;
-    dirty = false;
     // Drawn for now only (a picture scaled while it moves): the next frame draws it again.
     drawAgain_ = canvas.frameDone();
     if (!drawAgain_.empty) dirty = true;

@@ -98,9 +98,10 @@ class Stage {
     Clip* hitTest(Vec2 stagePt);
 
     // Drawing. On a canvas that keeps its picture, only the part that changed since the last
-    // frame on it is drawn again; otherwise the whole stage is. A clip's look is compared by
-    // what decides it (art and frame, place, opacity, glow, text, stacking, masks), so a
-    // timer that changes nothing visible draws nothing.
+    // frame on it is drawn again; otherwise the whole stage is. Changes are noted where they
+    // happen (a display property set to another value, a frame with other art, a clip added,
+    // removed or restacked), so a frame costs what changed, not what the stage holds; a timer
+    // that changes nothing visible draws nothing.
     void render(Canvas& canvas);
     // The stage rectangle the last render drew (empty: nothing had changed).
     const Bounds& redrawn() const { return redrawn_; }
@@ -108,13 +109,8 @@ class Stage {
     bool dirty = true;  // something may have changed since the last render
     // Where canvases find the pictures that clips name (null: none).
     const PictureBook* pictures = nullptr;
-
-    // What one clip's own art looked like in a frame: for finding what changed.
-    struct Drawn {
-        uint64_t key;  // the clip's handle
-        uint64_t sig;  // everything that decides its pixels
-        Bounds box;    // where they are, in stage coordinates
-    };
+    // Notes that what c shows may have changed (its display properties and text call this).
+    void noteChanged(Clip& c);
 
     // Random numbers in [0, 1), seeded, so runs can be replayed.
     double random();
@@ -201,9 +197,13 @@ class Stage {
     std::vector<Tween> tweens_;
     std::vector<TickHandler> tickHandlers_;
     ClipRef pressed_;
-    std::vector<Drawn> drawn_;  // the last frame, in drawing order
-    const Canvas* drawnOn_ = nullptr;
-    bool drawnNoted_ = false;  // drawn_ describes the last frame
+    struct Look;
+    void forgetChanges();
+    const Canvas* drawnOn_ = nullptr;    // the kept picture the clips' boxes describe
+    Color drawnBackground_{0, 0, 0, 0};  // the background it was drawn on
+    std::vector<ClipRef> changed_;       // clips noted since its last frame
+    bool tooManyChanges_ = false;        // the list overflowed: the next frame is whole
+    Bounds gone_;                        // where clips removed since then were
     Bounds redrawn_;
     Bounds drawAgain_;  // what the canvas drew for now only in the last frame
     std::mt19937 rng_{12345};

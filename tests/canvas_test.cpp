@@ -429,17 +429,26 @@ TEST_F(PartialRedraw, TextStackingAndRemovalCountAsChanges) {
     }
 }
 
-TEST_F(PartialRedraw, AnotherCanvasOrALostPictureGetsAWholeFrame) {
+TEST_F(PartialRedraw, AScreenshotLeavesTheKeptPictureItsChangesAndAnotherOneStartsWhole) {
     KeepingRecorder r;
     st->render(r);
+    clip("a").x = 130;
     Recorder screenshot;  // keeps nothing
     st->render(screenshot);
+    EXPECT_EQ(st->redrawn().x1, 800) << "a canvas that keeps nothing always gets everything";
+    r.reset();
+    st->render(r);
+    EXPECT_EQ(r.clears, 0);
+    EXPECT_FALSE(st->redrawn().empty) << "the move made before the screenshot is still drawn";
+    EXPECT_LE(st->redrawn().x0, 100);
+    EXPECT_LT(st->redrawn().x1, 160);
+
+    KeepingRecorder other;  // a second kept picture knows nothing yet
+    st->render(other);
+    EXPECT_EQ(other.clears, 1);
     r.reset();
     st->render(r);
     EXPECT_EQ(r.clears, 1) << "its picture is older than the stage's last frame";
-    r.reset();
-    st->render(screenshot);
-    EXPECT_EQ(st->redrawn().x1, 800) << "a canvas that keeps nothing always gets everything";
 }
 
 TEST(CanvasHitTest, PointsInsideAndOutsideShapes) {
@@ -1058,10 +1067,10 @@ TEST(CanvasDesktopWindow, RenderPathFromFlagsAndEnvironment) {
         std::optional<P> want;
     };
     const Case cases[] = {
-        {false, false, nullptr, P::Software},       {false, false, "", P::Software},
+        {false, false, nullptr, P::Software},          {false, false, "", P::Software},
         {false, false, "accelerated", P::Accelerated}, {false, false, "software", P::Software},
-        {true, false, "software", P::Accelerated},  {false, true, "accelerated", P::Software},
-        {false, false, "opengl", std::nullopt},      {true, true, nullptr, std::nullopt},
+        {true, false, "software", P::Accelerated},     {false, true, "accelerated", P::Software},
+        {false, false, "opengl", std::nullopt},        {true, true, nullptr, std::nullopt},
     };
     for (const Case& c : cases) {
         std::string why;

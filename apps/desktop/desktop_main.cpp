@@ -23,8 +23,7 @@ int main(int argc, char** argv) {
     // For timing the start-up: the program ends once its first frame is on the screen.
     bool quitAfterFirstFrame = false;
     bool accelerated = false, software = false;
-    const char* usage =
-        "usage: escape [--accelerated | --software] [--quit-after-first-frame]\n";
+    const char* usage = "usage: escape [--accelerated | --software] [--quit-after-first-frame]\n";
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quit-after-first-frame") == 0) {
             quitAfterFirstFrame = true;

@@ -142,7 +142,7 @@ void printTree(std::ostream& out, const plat::Clip& c, int depth) {
     if (!label.empty()) out << " \"" << label << "\"";
     if (!c.visible) out << " hidden";
     if (c.isPlaying() && c.totalFrames() > 1) out << " playing";
-    if (!c.text.empty()) out << " text \"" << c.text << "\"";
+    if (!c.text.empty()) out << " text \"" << c.text.get() << "\"";
     out << "\n";
     for (size_t i = 0; i < c.numChildren(); ++i) printTree(out, *c.childAt(i), depth + 1);
 }

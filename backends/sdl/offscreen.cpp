@@ -2,6 +2,7 @@
 // screenshot does not load the image library.
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
@@ -10,8 +11,11 @@
 
 namespace plat {
 
-OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, stageW, stageH, 32, SDL_PIXELFORMAT_ARGB8888);
+OffscreenTarget::OffscreenTarget(int stageW, int stageH, float scale) {
+    if (!(scale > 0)) scale = 1;
+    const int w = static_cast<int>(std::lround(static_cast<float>(stageW) * scale));
+    const int h = static_cast<int>(std::lround(static_cast<float>(stageH) * scale));
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("offscreen surface: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (!renderer_) {
@@ -22,6 +26,12 @@ OffscreenTarget::OffscreenTarget(int stageW, int stageH) {
     canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW, stageH);
     canvas_->drawDirectlyInto(surface_);
     canvas_->setStill(true);
+    if (scale != 1) {
+        SDL_RenderSetScale(renderer_, static_cast<float>(w) / static_cast<float>(stageW),
+                           static_cast<float>(h) / static_cast<float>(stageH));
+        canvas_->setOutputScale(static_cast<float>(w) / static_cast<float>(stageW),
+                                static_cast<float>(h) / static_cast<float>(stageH));
+    }
     canvas_->clear({0, 0, 0, 255});
 }
 

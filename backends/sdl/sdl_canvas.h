@@ -141,16 +141,18 @@ class SdlCanvas : public Canvas {
 };
 
 // A stage-sized picture in memory with no window or display: for screenshots and tests.
+// With an output scale it holds that many pixels per stage pixel, as a window would.
 class OffscreenTarget {
   public:
-    explicit OffscreenTarget(int stageW = 800, int stageH = 480);  // throws on failure
+    explicit OffscreenTarget(int stageW = 800, int stageH = 480,
+                             float scale = 1);  // throws on failure
     ~OffscreenTarget();
     OffscreenTarget(const OffscreenTarget&) = delete;
     OffscreenTarget& operator=(const OffscreenTarget&) = delete;
 
     SdlCanvas& canvas() { return *canvas_; }
     bool savePng(const std::string& path);
-    // The pixel as 0xRRGGBBAA; 0 outside the picture.
+    // The pixel (in output pixels) as 0xRRGGBBAA; 0 outside the picture.
     uint32_t pixel(int x, int y);
 
   private:

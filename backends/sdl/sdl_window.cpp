@@ -107,8 +107,8 @@ std::optional<WindowEvent> EventTranslator::translate(const SDL_Event& e, int wi
     }
 }
 
-std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFlag,
-                                           const char* env, std::string& why) {
+std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFlag, const char* env,
+                                           std::string& why) {
     if (acceleratedFlag && softwareFlag) {
         why = "--accelerated and --software exclude each other";
         return std::nullopt;

@@ -57,8 +57,8 @@ enum class RenderPath { Software, Accelerated };
 // The path asked for: `--accelerated` / `--software` on the command line win over the
 // environment variable ESCAPE_RENDERER ("accelerated" or "software"); software otherwise.
 // Unknown values are an error (nullopt, with the reason in `why`).
-std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFlag,
-                                           const char* env, std::string& why);
+std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFlag, const char* env,
+                                           std::string& why);
 
 class DesktopWindow {
   public:
