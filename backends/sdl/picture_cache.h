@@ -41,6 +41,11 @@ class PictureCache {
 
     void endFrame();
     void clear();
+    // Lets go of every texture and makes new ones with `renderer` from now on.
+    void setRenderer(SDL_Renderer* renderer) {
+        clear();
+        renderer_ = renderer;
+    }
     size_t bytes() const { return bytes_; }
     size_t count() const { return entries_.size(); }
     uint64_t rasterised() const { return rasterised_; }

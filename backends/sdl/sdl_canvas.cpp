@@ -71,6 +71,7 @@ void SdlCanvas::setRenderer(SDL_Renderer* renderer) {
     clippedAway_ = false;
     pixels_ = nullptr;
     renderer_ = renderer;
+    pictureCache_.setRenderer(renderer);
     software_ = false;
     if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
