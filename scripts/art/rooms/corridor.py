@@ -87,8 +87,10 @@ def armour(open_=False, w=90, h=210):
             p.circle(w / 2 + dx, 96, 4.5, GILT, OUT, 1.5)
     else:
         p.rect(w / 2 - 14, 32, 28, 18, "#1a1c20")
-        p.rect(w / 2 - 16, 82, 32, 40, p.vert("#140c08", "#2a1a14"))
-        glow(p, w / 2, 100, 24, "#ffe6a0", 0.35)
+        # the breastplate swung open on its hinge: a lit hollow inside
+        p.rect(w / 2 - 16, 70, 32, 56, p.vert("#140c08", "#2a1a14"))
+        glow(p, w / 2, 98, 34, "#ffe6a0", 0.55)
+        p.poly([(w / 2 - 16, 70), (w / 2 - 34, 64), (w / 2 - 34, 130), (w / 2 - 16, 126)], p.lit(STEEL), OUT, 2)
     p.line(w / 2 + 34, 20, w / 2 + 34, h - 30, "#7a5a3a", 4)  # halberd
     p.path("M%s 18 L%s 30 L%s 38 L%s 28 Z" % (w / 2 + 34, w / 2 + 44, w / 2 + 34, w / 2 + 34), s, OUT, 1.5)
     save("f4/armour-open" if open_ else "f4/armour", p)

@@ -159,6 +159,8 @@ def flower_bed(open_=False, w=160, h=60):
         p.obj(bx, 26, 36, 16, p.lit("#d8b040"), rx=2)
         p.rect(bx + 3, 26, 30, 5, "#2a1a08")
         p.poly([(bx, 26), (bx + 36, 26), (bx + 40, 10), (bx + 4, 12)], p.lit("#e8c050"), OUT, 1.5)
+        glow(p, w / 2, 24, 30, "#fff0a0", 0.6)
+        star_sparkle(p, bx + 44, 12, 6)
     for i, c in enumerate(("#e04050", "#f0d040", "#f080b0", "#ffffff", "#e04050", "#f0d040", "#9070d0")):
         x = 14 + i * 22 + (10 if i > 2 else 0)
         if abs(x - w / 2) < 24:

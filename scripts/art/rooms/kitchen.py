@@ -103,6 +103,8 @@ def sink(orb_=False, w=140, h=90):
     p = Pic(w, h)
     p.shadow(w / 2, h - 3, w / 2 - 4, 4)
     # splash-back plate with the round socket
+    if orb_:  # the orb lights the basin below it
+        glow(p, w / 2, 30, 60, "#a0ff90", 0.45)
     p.obj(w / 2 - 22, 0, 44, 36, p.lit("#8a8478"), rx=6)
     socket(p, w / 2, 18, 9, GREEN, filled=orb_, glow_c="#a0ff90")
     p.obj(w / 2 - 4, 36, 8, 10, "#8a8a92")

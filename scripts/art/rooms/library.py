@@ -117,11 +117,14 @@ def globe_scene(open_=False, w=100, h=100):
                "#6a9a5a", OUT, 1)
         p.line(w / 2 - 32, 44, w / 2 + 32, 44, "#1a2a3a", 1.5)
     else:
-        p.path("M%s 44 A32 32 0 0 0 %s 44 Z" % (w / 2 - 32, w / 2 + 32), p.rad([(0, "#b8d0e0"), (100, "#2a5a8a")], 35, 30, 70),
-               OUT, 2)
+        # the top half lifted on its hinge behind, the box inside open and lit
+        sea = p.rad([(0, "#b8d0e0"), (100, "#2a5a8a")], 35, 30, 70)
+        p.path("M%s 34 A32 32 0 0 1 %s 34 Z" % (w / 2 - 32, w / 2 + 32), sea, OUT, 2)
+        p.path("M%s 44 A32 32 0 0 0 %s 44 Z" % (w / 2 - 32, w / 2 + 32), sea, OUT, 2)
         p.ellipse(w / 2, 44, 32, 8, "#1a1014", OUT, 1.5)
-        p.path("M%s 30 A32 32 0 0 1 %s 18 Z" % (w / 2 - 40, w / 2 + 20), p.rad([(0, "#b8d0e0"), (100, "#2a5a8a")]), OUT, 2)
-        glow(p, w / 2, 42, 20, "#ffe6a0", 0.5)
+        p.obj(w / 2 - 14, 34, 28, 12, p.lit("#8a5a30"), rx=2)
+        p.rect(w / 2 - 11, 36, 22, 6, "#2a1a10")
+        glow(p, w / 2, 40, 24, "#ffe6a0", 0.6)
     save("f5/globe" + ("-open" if open_ else ""), p)
 
 
@@ -132,6 +135,7 @@ def globe_closeup():
         p.rect(x + 10, 20, 100, 250, shade(WOOD, 0.6))
         for r in range(4):
             book_row(p, x + 14, x + 106, 30 + r * 60, 50, r + x)
+    p.rect(0, 0, 600, 280, "#1a1020", op=0.45)  # set back in shadow behind the globe
     closeup_frame_end(p)
     save("f5/globe-closeup", p)
 
@@ -195,10 +199,16 @@ def tall_shelf(open_=False, w=100, h=240):
         p.obj(12, 156, w - 24, 34, p.lit(shade(WOOD, 1.15)))
         p.obj(w / 2 - 10, 168, 20, 8, BRASS, rx=3)
     else:
-        p.obj(6, 160, w - 12, 38, p.lit(shade(WOOD, 1.15)))
-        p.rect(12, 160, w - 24, 12, "#1a1014")
-        glow(p, w / 2, 170, 24, "#ffe6a0", 0.4)
-    p.obj(12, 196, w - 24, 30, p.lit(shade(WOOD, 0.9)))
+        # pulled right out toward the viewer, lit from inside
+        p.rect(12, 156, w - 24, 34, "#1a1014")
+        glow(p, w / 2, 176, 40, "#ffe6a0", 0.55)
+        p.poly([(12, 170), (w - 12, 170), (w, 206), (0, 206)], p.lit(shade(WOOD, 1.2)), OUT, 2)
+        p.rect(8, 172, w - 16, 10, "#1a1014")
+        p.obj(w / 2 - 10, 190, 20, 8, BRASS, rx=3)
+    if not open_:
+        p.obj(12, 196, w - 24, 30, p.lit(shade(WOOD, 0.9)))
+    else:
+        p.obj(12, 208, w - 24, 18, p.lit(shade(WOOD, 0.9)))
     save("f5/tall-shelf" + ("-open" if open_ else ""), p)
 
 
