@@ -500,6 +500,17 @@ void buildShell(Library& lib) {
          text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
          text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)});
 
+    // A failed save: a strip over the top for a few seconds. It takes no press, so the game
+    // under it plays on.
+    ClipDef& notice = add(lib, "SaveNotice", 1, {rect(0, 0, 800, 40, Color{120, 30, 30, 235})});
+    addTextField(lib, "SaveNoticeText", 800, 18, kWhite, plat::TextAlign::Center);
+    notice.placements.push_back(place("msg", "SaveNoticeText", 1, 1, 0, 10));
+    notice.scripts[1] = [](plat::Clip& c) {
+        c.stop();
+        c.mouseEnabled = false;
+        c.mouseChildren = false;
+    };
+
     // Advertising break holder: idle on 1, the break on "adv", back to play on "ends".
     ClipDef& holder = add(lib, "AdHolder", 3);
     holder.labels = {{"adv", 2}, {"ends", 3}};
@@ -605,6 +616,7 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("lockClip", "LockClip", 1, 15));
     p.push_back(place("unlockClip", "UnlockClip", 1, 15));
     p.push_back(place("ftxt", "StatusText", 1, 15, 4, 466));
+    p.push_back(place("saveNotice", "SaveNotice", 1, 15, 0, 0, false));
     lib.add(std::move(root));
 }
 

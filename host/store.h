@@ -11,6 +11,16 @@
 
 namespace plat {
 
+// Why the last flush failed, in the words a player is told.
+enum class SaveFailure {
+    None,
+    DiskFull,          // no space (or quota) left
+    FolderUnwritable,  // the folder is read-only or its permissions refuse us
+    StorageRefused,    // the browser refused its storage (switched off or full)
+    TakenOver,         // another tab of the page plays the game now (it has said so)
+    DiskError,         // anything else the system reported
+};
+
 class KeyValueStore {
   public:
     virtual ~KeyValueStore() = default;
@@ -20,6 +30,8 @@ class KeyValueStore {
     virtual std::optional<Value> read(const std::string& key) const = 0;
     // Record in memory -> disk. False on failure; the previous save stays as it was.
     virtual bool flush() = 0;
+    // Why the last flush returned false (None after one that succeeded).
+    virtual SaveFailure lastFailure() const = 0;
     // Erases the record in memory and on disk.
     virtual void clear() = 0;
     // Bytes of the record on disk; 0 means an empty store.

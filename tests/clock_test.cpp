@@ -295,6 +295,36 @@ TEST_F(ClockFixture, SettingsPanelSlidesInAndOutUnderTheLock) {
     EXPECT_TRUE(ads().mutStart) << "opens again once closed";
 }
 
+// The two pairs of switches show one state: whichever pair switched it, the other shows it
+// the next time it is seen, and pressing it acts on what it shows.
+TEST_F(ClockFixture, BothPairsOfSwitchesShowTheSameState) {
+    newGame();
+    auto frames = [this](const std::string& pair) {
+        return std::make_pair(clip(pair + ".bg_snd")->currentFrame(),
+                              clip(pair + ".e_snd")->currentFrame());
+    };
+    tap("pause_btn");
+    wait(500);
+    tap("menubg.sounds.bg_snd");
+    tap("menubg.sounds.e_snd");
+    ASSERT_TRUE(ads().bg_mut && ads().ef_mut);
+    tap("menubg.close_btn");
+    wait(500);
+    openSettings();
+    EXPECT_EQ(frames("mute_bg"), std::make_pair(2, 2)) << "the settings panel shows both off";
+    tap("mute_bg.bg_snd");
+    EXPECT_FALSE(ads().bg_mut) << "its music switch, showing off, turns the music on";
+    EXPECT_TRUE(audio().isPlaying("bgSound"));
+    tap("mute_bg.cls");
+    wait(800);
+    tap("pause_btn");
+    wait(500);
+    EXPECT_EQ(frames("menubg.sounds"), std::make_pair(1, 2)) << "the pause panel shows music on";
+    tap("menubg.sounds.e_snd");
+    EXPECT_FALSE(ads().ef_mut);
+    EXPECT_EQ(frames("mute_bg"), std::make_pair(1, 1));
+}
+
 TEST_F(ClockFixture, PausePanelSwitchesAndClose) {
     newGame();
     clip("menubg")->y = 0;  // the game itself never opens it

@@ -228,6 +228,64 @@ TEST_F(LockFixture, DialsStopAtTheirLastPositionAndStartAgainAtEveryOpening) {
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(clip(lockPath() + ".d" + str(k))->currentFrame(), 1);
 }
 
+// One tap acts on one clip: a click is a press and a release on the same clip, so the press
+// that opens a cover can never turn the dial that lies under it, even when the cover is gone
+// before the finger lifts. (Reported as 1-2-1 after a first tap on the Cupboard's cover: the
+// middle dial lies right under the cover's centre, so that was a second tap.)
+TEST_F(LockFixture, TheTapThatOpensACoverTurnsNoDialUnderIt) {
+    newGame();
+    for (const LockRow& r : game::lockTable()) {
+        if (!r.dials()) continue;
+        row = &r;
+        SCOPED_TRACE("puzzle " + str(r.puzzle));
+        auto dialsAtOne = [&] {
+            for (int k = 1; k <= static_cast<int>(r.solution.size()); ++k)
+                if (clip(lockPath() + ".d" + str(k))->currentFrame() != 1) return false;
+            return true;
+        };
+        auto coverCentre = [&] {
+            const plat::Bounds b = clip(lockPath() + ".mc")->stageBounds();
+            return plat::Vec2{(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2};
+        };
+        MyVar.*r.opened = false;
+        run("goto " + std::string(r.scene));
+        tap("scene.dor.d" + str(r.hotspot));
+        wait(400);
+        ASSERT_EQ(lock()->currentFrame(), 1);
+        const int before = clicks();
+
+        // The cover goes while the finger is down; it lifts over a dial.
+        const plat::Vec2 at = coverCentre();
+        st().pointerDown(at);
+        lock()->fun1();
+        ASSERT_EQ(lock()->currentFrame(), 2);
+        st().pointerUp(at);
+        EXPECT_TRUE(dialsAtOne());
+
+        // A whole tap on the cover: it opens, and the dial under it stays.
+        close();
+        MyVar.*r.opened = false;
+        tap("scene.dor.d" + str(r.hotspot));
+        wait(400);
+        st().pointerDown(coverCentre());
+        st().pointerUp(coverCentre());
+        ASSERT_EQ(lock()->currentFrame(), 2);
+        EXPECT_TRUE(dialsAtOne());
+        EXPECT_EQ(clicks(), before) << "no dial sounded";
+        // The next tap at the same point turns whatever dial lies there, once.
+        st().pointerDown(at);
+        st().pointerUp(at);
+        int turned = 0;
+        for (int k = 1; k <= static_cast<int>(r.solution.size()); ++k)
+            turned += clip(lockPath() + ".d" + str(k))->currentFrame() - 1;
+        EXPECT_LE(turned, 1);
+        if (r.puzzle == 6) {
+            EXPECT_EQ(turned, 1) << "the Cupboard's middle dial lies under its cover";
+        }
+        close();
+    }
+}
+
 TEST_F(LockFixture, ConditionMetAfterwardsNeedsTheCombinationAgainFromFreshDials) {
     row = game::lockRow(1);
     newGame();

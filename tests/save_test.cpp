@@ -601,3 +601,112 @@ TEST_F(SaveFixture, TheSideSceneContinuesWithNoCloseUpOpen) {
     EXPECT_EQ(MyVar.down_num, 0);
     EXPECT_FALSE(MyVar.HitClip);
 }
+
+// A save that fails keeps the old record whole and says so in a strip at the top that holds
+// nothing up: it takes no press, goes after four seconds and comes back at each failed save.
+TEST_F(SaveFixture, AFailedSaveShowsWhyWithoutHoldingTheGame) {
+    newGame();
+    run("goto f2");
+    wait(1000);
+    run("background");
+    run("foreground");
+    const std::string good = slurp(file());
+    plat::Clip& notice = *clip("saveNotice");
+    auto text = [this] { return clip("saveNotice.msg")->text; };
+    EXPECT_FALSE(notice.visible);
+
+    run("goto f3");
+    run("store fail full");
+    testing::internal::CaptureStderr();
+    run("key Back");
+    EXPECT_TRUE(notice.visible);
+    EXPECT_EQ(text(), "Could not save the game: the disk is full");
+    // Presses go through the strip to what lies under it.
+    plat::Clip* under = st().hitTest({660, 20});
+    ASSERT_NE(under, nullptr);
+    EXPECT_EQ(st().pathOf(*under), "mute_btn");
+    tap("mute_btn");
+    wait(300);
+    EXPECT_TRUE(ads().mutStart) << "the settings panel opened under the notice";
+    tap("mute_bg.cls");
+    wait(1000);
+    wait(2699);
+    EXPECT_TRUE(notice.visible);
+    wait(1);
+    EXPECT_FALSE(notice.visible);
+
+    // In the background nobody sees it: it shows on the way back, for its whole time.
+    run("store fail unwritable");
+    run("background");
+    EXPECT_FALSE(notice.visible);
+    wait(10000);
+    run("foreground");
+    EXPECT_TRUE(notice.visible);
+    EXPECT_EQ(text(), "Could not save the game: the save folder cannot be written");
+    // A second failure while it shows starts its time again.
+    wait(3000);
+    run("key Back");
+    wait(3000);
+    EXPECT_TRUE(notice.visible);
+    wait(1000);
+    EXPECT_FALSE(notice.visible);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(slurp(file()), good) << "the old record stays whole";
+
+    // The next save tries again.
+    run("store fail off");
+    run("key Back");
+    EXPECT_FALSE(notice.visible);
+    EXPECT_NE(slurp(file()), good);
+    run("restart");
+    continueGame();
+    EXPECT_EQ(ads().currentLabel(), "f3");
+
+    ads().saveFailed(plat::SaveFailure::StorageRefused);  // the page's localStorage
+    EXPECT_EQ(text(), "Could not save the game: the browser refused to store it");
+    wait(4000);
+    ads().saveFailed(plat::SaveFailure::TakenOver);  // another tab's own notice says it
+    EXPECT_FALSE(notice.visible);
+}
+
+TEST_F(SaveFixture, AStoreFolderRemovedDuringPlayIsMadeAgainByTheNextSave) {
+    newGame();
+    run("background");
+    run("foreground");
+    std::filesystem::remove_all(dir);
+    run("goto f2");
+    wait(1000);
+    testing::internal::CaptureStderr();
+    run("background");
+    testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(clip("saveNotice")->visible);
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    EXPECT_EQ(std::filesystem::status(dir).permissions(), std::filesystem::perms::owner_all);
+    run("restart");
+    continueGame();
+    EXPECT_EQ(ads().currentLabel(), "f2");
+}
+
+// The side scene is left only by its own ways: a game continued there hides the arrows as its
+// door does, and they come back in "f3".
+TEST_F(SaveFixture, AGameContinuedInTheSideSceneHidesTheArrows) {
+    newGame();
+    run("goto f3");
+    wait(1000);
+    tap("scene.f10.ms");
+    ASSERT_EQ(ads().currentLabel(), "f10");
+    ASSERT_FALSE(clip("Left_btn")->visible);
+    run("background");
+    run("restart");
+    continueGame();
+    ASSERT_EQ(ads().currentLabel(), "f10");
+    EXPECT_FALSE(clip("Left_btn")->visible);
+    EXPECT_FALSE(clip("Right_btn")->visible);
+    plat::Clip* where = st().hitTest({30, 240});
+    EXPECT_NE(where ? st().pathOf(*where) : "", "Left_btn");
+    tap("scene.f3");
+    wait(1000);
+    EXPECT_EQ(ads().currentLabel(), "f3");
+    EXPECT_TRUE(clip("Left_btn")->visible);
+    EXPECT_TRUE(clip("Right_btn")->visible);
+}

@@ -385,11 +385,31 @@ TEST_F(Services, WhatCountsAsAConnection) {
 
 TEST_F(Services, PlatformWithoutAnInterfaceListCountsAsOnline) {
     net().setInterfaces(std::nullopt);
-    ads().hasWifi = false;  // the verdict at start-up
+    ads().hasWifi = false;  // the verdict at start-up, before any list
+    ads().connectivity.listSeen = false;
     play();
     wait(3000);
     EXPECT_TRUE(flag("Ads.hasWifi"));
     EXPECT_FALSE(MyVar.monVal);
+    EXPECT_FALSE(visible("popUp"));
+}
+
+// Once the platform has given a list, a missing one says nothing: the verdict stays.
+TEST_F(Services, AMissingListAfterBeingOfflineKeepsTheGameOffline) {
+    play();
+    run("network off");
+    wait(2500);
+    ASSERT_TRUE(visible("popUp"));
+    run("network none");
+    wait(2500);
+    EXPECT_FALSE(flag("Ads.hasWifi"));
+    EXPECT_TRUE(MyVar.monVal);
+    EXPECT_TRUE(visible("popUp"));
+    run("network on");
+    EXPECT_FALSE(visible("popUp"));
+    run("network none");
+    wait(2500);
+    EXPECT_TRUE(flag("Ads.hasWifi")) << "online stays online too";
     EXPECT_FALSE(visible("popUp"));
 }
 

@@ -14,6 +14,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
 #include <sstream>
@@ -488,8 +489,105 @@ TEST_F(StoreFullDisk, RealFullDiskKeepsOldSave) {
     EXPECT_FALSE(store->flush());
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find(std::strerror(ENOSPC)), std::string::npos) << err;
+    EXPECT_EQ(store->lastFailure(), plat::SaveFailure::DiskFull);
     EXPECT_EQ(slurp(small / "save.json"), before);
     EXPECT_EQ(listing(small), std::vector<std::string>{"save.json"});
+}
+
+TEST_F(StoreFullDisk, ReadOnlyFolderKeepsOldSaveAndSaysWhy) {
+    const fs::path ro = dir_ / "ro";
+    fs::create_directories(ro);
+    if (::mount("tmpfs", ro.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
+    struct Unmount {
+        fs::path p;
+        ~Unmount() { ::umount2(p.c_str(), MNT_DETACH); }
+    } unmount{ro};
+    auto store = FileStore::open(ro, "save");
+    store->write("room", "hall");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->lastFailure(), plat::SaveFailure::None);
+    const std::string before = slurp(ro / "save.json");
+    ASSERT_EQ(::mount(nullptr, ro.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    store->write("room", "attic");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->flush());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->lastFailure(), plat::SaveFailure::FolderUnwritable);
+    EXPECT_EQ(slurp(ro / "save.json"), before);
+}
+
+// The store's folder is the player's: made 0700 with its files 0600, and made again when it
+// goes away under a running game.
+TEST_F(StoreFile, FolderRemovedWhileRunningIsMadeAgainBySave) {
+    const fs::path inner = dir_ / "a" / "b";
+    auto store = FileStore::open(inner, "save");
+    EXPECT_EQ(fs::status(dir_ / "a").permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::status(inner).permissions(), fs::perms::owner_all);
+    store->write("room", "hall");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(fs::status(inner / "save.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::remove_all(dir_ / "a");
+    store->write("room", "attic");
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(store->flush());
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->lastFailure(), plat::SaveFailure::None);
+    EXPECT_EQ(fs::status(inner).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(FileStore::open(inner, "save")->read("room"), Value("attic"));
+}
+
+TEST_F(StoreFile, AFolderThatExistsKeepsItsPermissions) {
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    auto store = FileStore::open(dir_, "save");
+    store->write("room", "hall");
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(fs::status(dir_).permissions(),
+              fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+// A link planted at the temp file's name must not carry the save out of the folder, nor a
+// file left there be written through.
+TEST_F(StoreFile, TheTempFileCannotBeRedirected) {
+    const fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    const fs::path victim = outside / "victim";
+    spit(victim, "keep me");
+    const fs::path store = dir_ / "store";
+    fs::create_directories(store);
+    const fs::path tmp = store / ("save.json.tmp-" + std::to_string(::getpid()));
+    struct Case {
+        const char* what;
+        std::function<void()> plant;
+    };
+    const Case cases[] = {
+        {"a link to a file outside", [&] { fs::create_symlink(victim, tmp); }},
+        {"a dangling link", [&] { fs::create_symlink(outside / "new", tmp); }},
+        {"a stale file with other permissions",
+         [&] {
+             spit(tmp, "stale");
+             fs::permissions(tmp, fs::perms::all);
+         }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = FileStore::open(store, "save");
+        c.plant();
+        s->write("round", ++round);
+        EXPECT_TRUE(s->flush());
+        EXPECT_EQ(slurp(victim), "keep me");
+        EXPECT_FALSE(fs::exists(outside / "new"));
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(store / "save.json")));
+        EXPECT_EQ(fs::status(store / "save.json").permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(FileStore::open(store, "save")->read("round"), Value(round));
+        EXPECT_EQ(listing(store), std::vector<std::string>{"save.json"});
+    }
 }
 
 TEST_F(StoreMemory, SizeMatchesWhatTheFileStoreWrites) {

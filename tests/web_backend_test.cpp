@@ -271,6 +271,7 @@ TEST_F(WebStore, RefusedSaveFailsAndKeepsThePreviousOne) {
     storage.refuseWrites = true;
     so->write("lastFrame", int32_t{8});
     EXPECT_FALSE(so->flush());
+    EXPECT_EQ(so->lastFailure(), plat::SaveFailure::StorageRefused) << "the game is told";
     EXPECT_EQ(storage.items.at("vestrake"), before);
     // Text that is not UTF-8 has no stored form: the save fails before touching storage.
     storage.refuseWrites = false;
@@ -332,6 +333,7 @@ TEST_F(TwoTabs, ReadsSeeTheOtherTabsSaveAndAStaleSaveIsRefused) {
     const std::string r2 = storage.items.at("vestrake");
     save(*b, 5, {Value(int32_t{3})});
     EXPECT_FALSE(b->flush());
+    EXPECT_EQ(b->lastFailure(), plat::SaveFailure::TakenOver) << "no save notice over the takeover";
     EXPECT_EQ(conflictsB, 1);
     EXPECT_EQ(storage.items.at("vestrake"), r2);
     // Nor erase it (Next in B), nor set it aside as unusable.

@@ -1,6 +1,7 @@
 #include "apps/drive/driver.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <iostream>
 #include <sstream>
@@ -8,6 +9,7 @@
 
 #include "apps/platforms.h"
 #include "backends/fake/test_services.h"
+#include "backends/sdl/file_store.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "backends/sim/sim_ads.h"
 #include "backends/sim/sim_rating.h"
@@ -159,6 +161,9 @@ Driver::~Driver() = default;
 void Driver::boot() {
     game_.reset();
     game_ = std::make_unique<game::Game>(game::headlessPlatform(storeDir_));
+    // A scripted store fault outlives a restart, as a full disk would.
+    if (auto* fs = dynamic_cast<plat::FileStore*>(game_->platform().store.get()))
+        fs->failFlushesWith(storeFault_);
     game_->start();
 }
 
@@ -368,6 +373,19 @@ Result Driver::exec(const std::string& raw, int lineNo) {
             life.emitActivate();
         else
             boot();
+        return {};
+    }
+    if (cmd == "store") {
+        static const std::pair<const char*, int> faults[] = {
+            {"full", ENOSPC}, {"unwritable", EROFS}, {"off", 0}};
+        const auto* f = std::find_if(std::begin(faults), std::end(faults), [&](const auto& x) {
+            return w.size() == 3 && w[1] == "fail" && w[2] == x.first;
+        });
+        if (f == std::end(faults)) return bad("usage: store fail full|unwritable|off");
+        auto* fs = dynamic_cast<plat::FileStore*>(game_->platform().store.get());
+        if (!fs) return bad("the store is not a file here");
+        storeFault_ = f->second;
+        fs->failFlushesWith(storeFault_);
         return {};
     }
     if (cmd == "key") {

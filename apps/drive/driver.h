@@ -41,6 +41,7 @@ class Driver {
     bool guardInventory_ = false;
     bool dismissAds_ = false;
     bool dismissing_ = false;
+    int storeFault_ = 0;  // errno every save fails with (0: none)
     void boot();
     std::filesystem::path storeDir_;
     std::ostream& out_;

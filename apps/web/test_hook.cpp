@@ -9,6 +9,7 @@
 
 #include "apps/lookup.h"
 #include "apps/web/web_app.h"
+#include "backends/sim/sim_rating.h"
 #include "host/network.h"
 
 namespace {
@@ -62,6 +63,8 @@ EM_JS(void, hook_install, (int stageW, int stageH), {
         network: function() { return JSON.parse(text(_escape_test_network())); },
         // How many network change notices the game has been sent.
         networkNotices: function() { return _escape_test_network_notices(); },
+        // Launches the rating component has counted (in its own store, across reloads).
+        launches: function() { return _escape_test_launches(); },
         framesDrawn: function() { return _escape_test_frames(); },
         areaDrawn: function() { return _escape_test_area(); },
         redrawWhole: function() { _escape_test_redraw_whole(); },
@@ -130,6 +133,12 @@ EMSCRIPTEN_KEEPALIVE char* escape_test_network() {
 
 EMSCRIPTEN_KEEPALIVE int escape_test_network_notices() {
     return networkNotices;
+}
+
+EMSCRIPTEN_KEEPALIVE int escape_test_launches() {
+    auto* r =
+        hooked ? dynamic_cast<plat::SimRating*>(hooked->game().platform().rating.get()) : nullptr;
+    return r ? r->launches() : -1;
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_test_frames() {

@@ -51,6 +51,9 @@ void WebApp::start() {
         // The page opens in front, as an app does at launch.
         game_.platform().lifecycle->emitActivate();
     }
+    // Each page start is a launch, as the desktop's window start is: the rating component
+    // counts it.
+    game_.platform().lifecycle->emitInvoke("");
     plat::web::startTabGuard(*this, game::kStoreName);
     requestFrame();
 }

@@ -14,18 +14,25 @@ std::optional<Value> MemoryStore::read(const std::string& key) const {
 
 bool MemoryStore::flush() {
     ++flushCount_;
+    lastFailure_ = SaveFailure::None;
     if (failuresLeft_ > 0) {
         --failuresLeft_;
+        lastFailure_ = failWith_;
         return false;
     }
     // Same encoding as the file store, so a record it would refuse is refused here too.
     std::string bytes, error;
-    if (!encodeRecord(record_, bytes, error)) return false;
+    if (!encodeRecord(record_, bytes, error)) {
+        lastFailure_ = SaveFailure::DiskError;
+        return false;
+    }
     // Keep what a reload would see: non-finite numbers come back as none.
     Record reloaded;
     if (!decodeRecord(bytes.empty() ? std::string_view("{}") : std::string_view(bytes), reloaded,
-                      error))
+                      error)) {
+        lastFailure_ = SaveFailure::DiskError;
         return false;
+    }
     flushed_ = std::move(reloaded);
     flushedBytes_ = bytes.size();
     return true;

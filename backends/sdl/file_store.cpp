@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,17 +28,55 @@ std::string errnoText(int err) {
 }
 
 // Makes a rename or unlink in dir survive a power cut.
-bool syncDir(const fs::path& dir, std::string& error) {
+bool syncDir(const fs::path& dir, std::string& error, int& err) {
     const fs::path d = dir.empty() ? fs::path(".") : dir;
     int fd = ::open(d.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        error = "open folder: " + errnoText(errno);
+        err = errno;
+        error = "open folder: " + errnoText(err);
         return false;
     }
     bool ok = ::fsync(fd) == 0;
-    if (!ok) error = "fsync folder: " + errnoText(errno);
+    if (!ok) {
+        err = errno;
+        error = "fsync folder: " + errnoText(err);
+    }
     ::close(fd);
     return ok;
+}
+bool syncDir(const fs::path& dir, std::string& error) {
+    int err = 0;
+    return syncDir(dir, error, err);
+}
+
+// Creates dir and every missing folder above it, each 0700: the saves are the player's
+// alone. Folders that exist keep their permissions.
+bool makeFolders(const fs::path& dir, std::string& error, int& err) {
+    if (dir.empty()) return true;
+    fs::path sofar;
+    for (const fs::path& part : dir) {
+        sofar /= part;
+        if (::mkdir(sofar.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        err = errno;
+        error = "create folder " + sofar.string() + ": " + errnoText(err);
+        return false;
+    }
+    return true;
+}
+
+SaveFailure failureOf(int err) {
+    switch (err) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return SaveFailure::DiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+            return SaveFailure::FolderUnwritable;
+        default:
+            return SaveFailure::DiskError;
+    }
 }
 
 bool readFile(const fs::path& path, std::string& out, int& err) {
@@ -89,9 +128,9 @@ FileStore::FileStore(fs::path dir, std::string name)
 
 std::unique_ptr<FileStore> FileStore::open(const fs::path& dir, const std::string& name) {
     std::unique_ptr<FileStore> store(new FileStore(dir, name));
-    std::error_code ec;
-    if (!dir.empty()) fs::create_directories(dir, ec);
-    if (ec) logLine("store: cannot create folder " + dir.string() + ": " + ec.message());
+    std::string error;
+    int err = 0;
+    if (!makeFolders(dir, error, err)) logLine("store: " + error);
     store->removeStaleTemps();
     store->load();
     return store;
@@ -122,7 +161,7 @@ void FileStore::removeStaleTemps() const {
         const std::string pidText = file.substr(prefix.size());
         if (!isDigits(pidText)) continue;
         const pid_t owner = static_cast<pid_t>(std::stol(pidText));
-        if (owner == ::getpid()) continue;                      // our own flush truncates it anyway
+        if (owner == ::getpid()) continue;                      // our own flush replaces it anyway
         if (::kill(owner, 0) == 0 || errno != ESRCH) continue;  // its writer may still be saving
         ::unlink(it->path().c_str());
     }
@@ -148,17 +187,19 @@ size_t FileStore::size() const {
     return ec ? 0 : static_cast<size_t>(n);
 }
 
-bool FileStore::writeAll(int fd, const std::string& bytes, std::string& error) const {
+bool FileStore::writeAll(int fd, const std::string& bytes, std::string& error, int& err) const {
     const char* p = bytes.data();
     size_t left = bytes.size();
     while (left > 0) {
         const ssize_t n = writeFn_(fd, p, left);
         if (n < 0) {
             if (errno == EINTR) continue;
-            error = "write: " + errnoText(errno);
+            err = errno;
+            error = "write: " + errnoText(err);
             return false;
         }
         if (n == 0) {
+            err = ENOSPC;
             error = "write: no bytes written";
             return false;
         }
@@ -168,45 +209,77 @@ bool FileStore::writeAll(int fd, const std::string& bytes, std::string& error) c
     return true;
 }
 
+int FileStore::openTemp(const fs::path& tmp) const {
+    if (injectedError_ != 0) {
+        errno = injectedError_;
+        return -1;
+    }
+    // Whatever lies at the name (a file of an earlier crash, or a link planted to send the
+    // save elsewhere) goes first, and the new file must be ours: made here, never followed.
+    if (::unlink(tmp.c_str()) != 0 && errno != ENOENT) return -1;
+    return ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 bool FileStore::flush() {
-    auto failed = [this](const std::string& why) {
+    lastFailure_ = SaveFailure::None;
+    auto failed = [this](const std::string& why, int err) {
         logLine("store: save to " + path_.string() + " failed: " + why);
+        lastFailure_ = failureOf(err);
         return false;
     };
     std::string bytes, error;
-    if (!encodeRecord(record_, bytes, error)) return failed(error);
+    if (!encodeRecord(record_, bytes, error)) return failed(error, 0);
 
     if (bytes.empty()) {
         // An empty record has no file, so size() and a fresh open both see an empty store.
         if (::unlink(path_.c_str()) != 0) {
             if (errno == ENOENT) return true;
-            return failed("remove: " + errnoText(errno));
+            const int err = errno;
+            return failed("remove: " + errnoText(err), err);
         }
-        return syncDir(dir_, error) || failed(error);
+        int err = 0;
+        return syncDir(dir_, error, err) || failed(error, err);
     }
 
     // Write beside the save and rename over it: a crash at any point leaves
     // either the old file or the new one, never a mix.
     const fs::path tmp = dir_ / (name_ + ".json.tmp-" + std::to_string(::getpid()));
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return failed("create " + tmp.filename().string() + ": " + errnoText(errno));
-    auto abandon = [&](const std::string& why) {
+    int fd = openTemp(tmp);
+    if (fd < 0 && errno == ENOENT && injectedError_ == 0) {
+        // The folder went away while the game ran: make it again rather than lose the game.
+        int err = 0;
+        if (!makeFolders(dir_, error, err)) return failed(error, err);
+        logLine("store: made the folder " + dir_.string() + " again");
+        fd = openTemp(tmp);
+    }
+    if (fd < 0) {
+        const int err = errno;
+        return failed("create " + tmp.filename().string() + ": " + errnoText(err), err);
+    }
+    auto abandon = [&](const std::string& why, int err) {
         ::unlink(tmp.c_str());
-        return failed(why);
+        return failed(why, err);
     };
-    if (!writeAll(fd, bytes, error)) {
+    int err = 0;
+    if (!writeAll(fd, bytes, error, err)) {
         ::close(fd);
-        return abandon(error);
+        return abandon(error, err);
     }
     if (::fsync(fd) != 0) {
-        const int err = errno;
+        err = errno;
         ::close(fd);
-        return abandon("fsync: " + errnoText(err));
+        return abandon("fsync: " + errnoText(err), err);
     }
-    if (::close(fd) != 0) return abandon("close: " + errnoText(errno));
-    if (::rename(tmp.c_str(), path_.c_str()) != 0) return abandon("rename: " + errnoText(errno));
-    if (!syncDir(dir_, error))
-        return failed(error + " (the new save is in place but may not survive a power cut)");
+    if (::close(fd) != 0) {
+        err = errno;
+        return abandon("close: " + errnoText(err), err);
+    }
+    if (::rename(tmp.c_str(), path_.c_str()) != 0) {
+        err = errno;
+        return abandon("rename: " + errnoText(err), err);
+    }
+    if (!syncDir(dir_, error, err))
+        return failed(error + " (the new save is in place but may not survive a power cut)", err);
     return true;
 }
 

@@ -90,12 +90,17 @@ size_t LocalStore::size() const {
 }
 
 bool LocalStore::flush() {
+    lastFailure_ = SaveFailure::None;
     std::string bytes, error;
     if (!encodeRecord(record_, bytes, error)) {
         log_("store: save to " + name_ + " failed: " + error);
+        lastFailure_ = SaveFailure::DiskError;
         return false;
     }
-    if (!mayWrite("save")) return false;
+    if (!mayWrite("save")) {
+        lastFailure_ = SaveFailure::TakenOver;
+        return false;
+    }
     if (bytes.empty()) {
         storage_.remove(name_);
         seen_.clear();
@@ -103,6 +108,7 @@ bool LocalStore::flush() {
     }
     if (!storage_.set(name_, bytes)) {
         log_("store: save to " + name_ + " failed: the browser refused to store it");
+        lastFailure_ = SaveFailure::StorageRefused;
         return false;
     }
     seen_ = bytes;

@@ -51,6 +51,7 @@ class LocalStore : public KeyValueStore {
     void write(const std::string& key, Value v) override;
     std::optional<Value> read(const std::string& key) const override;
     bool flush() override;
+    SaveFailure lastFailure() const override { return lastFailure_; }
     void clear() override;
     size_t size() const override;
     std::vector<std::string> keys() const override;
@@ -80,6 +81,7 @@ class LocalStore : public KeyValueStore {
     bool guarded_ = false;
     bool stopped_ = false;
     mutable std::string lastSetAside_;
+    SaveFailure lastFailure_ = SaveFailure::None;
 };
 
 }  // namespace plat

@@ -14,10 +14,12 @@ void ConnectivityWatch::isConnectionOn() {
     std::optional<std::vector<plat::NetInterface>> list;
     if (ctl.sv.network) list = ctl.sv.network->interfaces();
     if (!list) {
-        // A platform that gives no list at all cannot tell: it counts as online, or the
-        // notice would hold every game for good.
-        hasWifi = true;
+        // A platform that never gives a list cannot tell: it counts as online, or the notice
+        // would hold every game for good. One that gave a list before keeps its verdict: a
+        // missing list says nothing about the network.
+        if (!listSeen) hasWifi = true;
     } else {
+        listSeen = true;
         // An empty list keeps the last verdict. The loopback never counts.
         for (const auto& n : *list) {
             hasWifi = plat::carriesTraffic(n);

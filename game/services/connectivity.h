@@ -12,6 +12,8 @@ class ConnectivityWatch : public ConnectivityFields {
     explicit ConnectivityWatch(Ads& controller);
     void isConnectionOn();
     void offlineNoticeDue();
+    // The platform has given an interface list at least once.
+    bool listSeen = false;
 
   private:
     Ads& ctl;

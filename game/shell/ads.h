@@ -19,6 +19,7 @@
 #include "game/state/my_var.h"
 #include "game/state/schema.h"
 #include "host/ad_clients.h"
+#include "host/store.h"
 
 namespace game {
 
@@ -147,6 +148,13 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     bool loadFun();  // false (nothing changed) when the record cannot be read back
     void handleDeactivate();
     void handleKeys(const std::string& key);
+    // A save that failed: the notice `saveNotice` shows why for a few seconds, at once when
+    // the game is in front, or else when it comes back to the front.
+    void saveFailed(plat::SaveFailure why);
+    void showSaveNotice();
+    plat::SaveFailure saveNoticeDue = plat::SaveFailure::None;
+    plat::TimerId saveNoticeHide = 0;
+    bool inBackground = false;
     void onResume();
     void handleActivate();
 

@@ -108,6 +108,7 @@ void AdBreak::banner_new() {
 
 void SoundSettings::mutefun(PointerEvent&) {
     if (mutStart) return;
+    showSwitches();
     mutStart = true;
     ctl.gametimePause = true;
     ctl.DisabledFunc();
@@ -141,11 +142,22 @@ void SoundSettings::toggleMusic(Clip& sw, bool ownSwitch) {
         if (ownSwitch) sw.gotoAndStop(1);
         BgonFun();
     }
+    showSwitches();
 }
 
 void SoundSettings::toggleEffects(Clip& sw) {
     ef_mut = !ef_mut;
     sw.gotoAndStop(ef_mut ? 2 : 1);
+    showSwitches();
+}
+
+void SoundSettings::showSwitches() {
+    // The panels outlive their frame 1 (they stay on every scene screen), and the other pair
+    // may have been switched meanwhile.
+    for (Clip* pair : {&ctl.ch("mute_bg"), &ctl.ch("menubg").ch("sounds")}) {
+        pair->ch("bg_snd").gotoAndStop(bg_mut ? 2 : 1);
+        pair->ch("e_snd").gotoAndStop(ef_mut ? 2 : 1);
+    }
 }
 
 void SoundSettings::menuOpen(PointerEvent&) {
@@ -153,6 +165,7 @@ void SoundSettings::menuOpen(PointerEvent&) {
     // while either panel is open its dimmed backdrop covers the other's button.
     Clip& panel = ctl.ch("menubg");
     if (panel.y > kPauseHiddenY) return;
+    showSwitches();
     ctl.gametimePause = true;
     playSound("Button");
     ctl.DisabledFunc();

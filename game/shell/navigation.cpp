@@ -36,6 +36,10 @@ void Ads::enterScene(int frame) {
         ch("BlackTween1").visible = false;
         ch("BlackTween").visible = false;
         ch("pannals").visible = false;
+        // Its arrows lead nowhere: hidden, as its door hides them, also when a continued game
+        // starts here.
+        ch("Left_btn").visible = false;
+        ch("Right_btn").visible = false;
         MyVar.lastFrame = frame;
         if (MyVar.so) MyVar.so->write("lastFrame", int32_t{frame});
         coomonfunscalls();

@@ -33,7 +33,48 @@ void Ads::saveFun() {
     plat::Clip* last = st().resolve(anothermov);
     v.ans = last ? itemNumber(*last) : int32_t{0};
     writeRecord(v, so);
-    so.flush();
+    if (!so.flush()) saveFailed(so.lastFailure());
+}
+
+namespace {
+constexpr double kSaveNoticeMs = 4000;
+
+std::string saveNoticeText(plat::SaveFailure why) {
+    const std::string lead = "Could not save the game: ";
+    switch (why) {
+        case plat::SaveFailure::DiskFull:
+            return lead + "the disk is full";
+        case plat::SaveFailure::FolderUnwritable:
+            return lead + "the save folder cannot be written";
+        case plat::SaveFailure::StorageRefused:
+            return lead + "the browser refused to store it";
+        case plat::SaveFailure::None:
+        case plat::SaveFailure::TakenOver:
+        case plat::SaveFailure::DiskError:
+            break;
+    }
+    return lead + "the disk reported an error";
+}
+}  // namespace
+
+void Ads::saveFailed(plat::SaveFailure why) {
+    // Another tab has the game: its takeover notice has said so already.
+    if (why == plat::SaveFailure::TakenOver) return;
+    // The old record stays whole; the next save tries again.
+    saveNoticeDue = why == plat::SaveFailure::None ? plat::SaveFailure::DiskError : why;
+    if (!inBackground) showSaveNotice();
+}
+
+void Ads::showSaveNotice() {
+    if (saveNoticeDue == plat::SaveFailure::None) return;
+    Clip& notice = ch("saveNotice");
+    notice.ch("msg").text = saveNoticeText(saveNoticeDue);
+    saveNoticeDue = plat::SaveFailure::None;
+    notice.visible = true;
+    // On top of whatever the screens added since.
+    setChildIndex(notice, static_cast<int>(numChildren()) - 1);
+    st().cancel(saveNoticeHide);
+    saveNoticeHide = st().delay(notice, kSaveNoticeMs, [](Clip& n) { n.visible = false; });
 }
 
 bool Ads::loadFun() {
@@ -52,6 +93,7 @@ bool Ads::loadFun() {
 }
 
 void Ads::handleDeactivate() {
+    inBackground = true;
     stopAllSounds();
     Clip& nmc = ch("nMc");
     if (nmc.currentLabel() == "adv") {
@@ -70,6 +112,8 @@ void Ads::handleKeys(const std::string&) {
 }
 
 void Ads::onResume() {
+    inBackground = false;
+    showSaveNotice();
     // A change notice missed while in the background must not leave the notice up (or the
     // game running offline): look again first.
     isConnectionOn();

@@ -23,6 +23,8 @@ class SoundSettings : public SoundFields {
     void closeSettings();
     void toggleMusic(plat::Clip& sw, bool ownSwitch);
     void toggleEffects(plat::Clip& sw);
+    // Both pairs of switches (settings panel, pause panel) show bg_mut and ef_mut.
+    void showSwitches();
     void menuOpen(plat::PointerEvent&);
     void menuTween();
     void menuEnd();

@@ -123,6 +123,7 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await page.goto(url);
   await loaded();
   await shot('01-menu');
+  assert.equal(await page.evaluate(() => window.escapeTest.launches()), 1, 'the page start is a launch');
   // The page catches where the game catches: a bad name is an error, not the page's end.
   await assert.rejects(() => value('MyVar.MArrx'), /unknown name/);
   assert.equal(await value('root.currentLabel'), '"playpage"');
@@ -219,6 +220,7 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await page.reload();
   await loaded();
   await until('loadbtn.visible', 'true');
+  assert.equal(await page.evaluate(() => window.escapeTest.launches()), 2, 'each page start counts');
   await shot('09-menu-continue');
   await tap('loadbtn');
   await until('root.currentFrame', '6');
@@ -262,6 +264,35 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   await until('popUp.visible', 'false');
   assert.equal(await value('MyVar.monVal'), 'false');
   await shot('12-online-again');
+
+  // The browser refuses the save (storage switched off or full): the record in storage stays
+  // as it was and the player is told, in a strip that holds nothing up.
+  const before = await page.evaluate(() => window.localStorage.getItem('vestrake'));
+  await page.evaluate(() => {
+    window.keptSetItem = Storage.prototype.setItem;
+    Storage.prototype.setItem = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    };
+  });
+  await page.keyboard.press('KeyA');
+  await until('saveNotice.visible', 'true');
+  assert.equal(
+    await value('saveNotice.msg.text'),
+    '"Could not save the game: the browser refused to store it"',
+  );
+  await shot('13-save-refused');
+  await page.evaluate(() => {
+    Storage.prototype.setItem = window.keptSetItem;
+  });
+  assert.equal(await page.evaluate(() => window.localStorage.getItem('vestrake')), before);
+  await until('saveNotice.visible', 'false', 8_000);
+  await page.keyboard.press('KeyA');
+  assert.notEqual(await page.evaluate(() => window.localStorage.getItem('vestrake')), before);
+  assert.equal(await value('saveNotice.visible'), 'false');
+  // The refused save's line on stderr is expected, wherever the page sends it.
+  for (let i = problems.findIndex((m) => m.includes('refused to store it')); i >= 0;
+    i = problems.findIndex((m) => m.includes('refused to store it')))
+    problems.splice(i, 1);
 
   assert.deepEqual(problems, []);
 });
