@@ -611,15 +611,15 @@ TEST_F(SaveFixture, AFailedSaveShowsWhyWithoutHoldingTheGame) {
     run("background");
     run("foreground");
     const std::string good = slurp(file());
-    plat::Clip& notice = *clip("saveNotice");
+    auto shown = [this] { return clip("saveNotice")->visible; };
     auto text = [this] { return clip("saveNotice.msg")->text; };
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
 
     run("goto f3");
     run("store fail full");
     testing::internal::CaptureStderr();
     run("key Back");
-    EXPECT_TRUE(notice.visible);
+    EXPECT_TRUE(shown());
     EXPECT_EQ(text(), "Could not save the game: the disk is full");
     // Presses go through the strip to what lies under it.
     plat::Clip* under = st().hitTest({660, 20});
@@ -631,32 +631,32 @@ TEST_F(SaveFixture, AFailedSaveShowsWhyWithoutHoldingTheGame) {
     tap("mute_bg.cls");
     wait(1000);
     wait(2699);
-    EXPECT_TRUE(notice.visible);
+    EXPECT_TRUE(shown());
     wait(1);
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
 
     // In the background nobody sees it: it shows on the way back, for its whole time.
     run("store fail unwritable");
     run("background");
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
     wait(10000);
     run("foreground");
-    EXPECT_TRUE(notice.visible);
+    EXPECT_TRUE(shown());
     EXPECT_EQ(text(), "Could not save the game: the save folder cannot be written");
     // A second failure while it shows starts its time again.
     wait(3000);
     run("key Back");
     wait(3000);
-    EXPECT_TRUE(notice.visible);
+    EXPECT_TRUE(shown());
     wait(1000);
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(slurp(file()), good) << "the old record stays whole";
 
     // The next save tries again.
     run("store fail off");
     run("key Back");
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
     EXPECT_NE(slurp(file()), good);
     run("restart");
     continueGame();
@@ -666,7 +666,7 @@ TEST_F(SaveFixture, AFailedSaveShowsWhyWithoutHoldingTheGame) {
     EXPECT_EQ(text(), "Could not save the game: the browser refused to store it");
     wait(4000);
     ads().saveFailed(plat::SaveFailure::TakenOver);  // another tab's own notice says it
-    EXPECT_FALSE(notice.visible);
+    EXPECT_FALSE(shown());
 }
 
 TEST_F(SaveFixture, AStoreFolderRemovedDuringPlayIsMadeAgainByTheNextSave) {

@@ -109,6 +109,25 @@ export function game(page, name) {
           return true;
         }
       }, null, { timeout: 10_000, polling: 50 });
+      // Every page start is a launch: the third one over the same storage brings the rating
+      // prompt, which a player puts off.
+      const prompt = await page.evaluate(() => {
+        try {
+          return window.escapeTest.value('sim.rating.visible') === 'true';
+        } catch {
+          return false;
+        }
+      });
+      if (prompt) {
+        await g.tap('sim.rating.later');
+        await page.waitForFunction(() => {
+          try {
+            return window.escapeTest.value('sim.rating.visible') !== 'true';
+          } catch {
+            return true;
+          }
+        }, null, { timeout: 10_000, polling: 50 });
+      }
     },
     async newGame() {
       await g.tap('play_btn');
