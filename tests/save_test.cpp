@@ -611,8 +611,8 @@ TEST_F(SaveFixture, AFailedSaveShowsWhyWithoutHoldingTheGame) {
     run("background");
     run("foreground");
     const std::string good = slurp(file());
-    auto shown = [this] { return clip("saveNotice")->visible; };
-    auto text = [this] { return clip("saveNotice.msg")->text; };
+    auto shown = [this]() -> bool { return clip("saveNotice")->visible; };
+    auto text = [this]() -> std::string { return clip("saveNotice.msg")->text; };
     EXPECT_FALSE(shown());
 
     run("goto f3");
