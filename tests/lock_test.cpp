@@ -423,15 +423,27 @@ std::vector<std::string> texts(const plat::Art& a) {
 }
 }  // namespace
 
+// Every lock's dials are its own, and each shows its position as its number.
 TEST_F(LockFixture, EveryDialShowsItsPositionAsItsNumber) {
     newGame();
-    const plat::ClipDef* dial = st().library().find("LockDial_12");
-    ASSERT_NE(dial, nullptr);
-    for (int f = 1; f <= dial->frames; ++f) {
-        plat::Art a;
-        for (const auto& r : dial->art)
-            if (r.from <= f && f <= r.to) a.insert(a.end(), r.art.begin(), r.art.end());
-        EXPECT_EQ(texts(a), std::vector<std::string>{std::to_string(f)});
+    for (const LockRow& r : game::lockTable()) {
+        if (!r.dials()) continue;
+        for (size_t k = 1; k <= r.solution.size(); ++k) {
+            const std::string def = "LockDial_" + game::lockName(r) + "_" + std::to_string(k);
+            SCOPED_TRACE(def);
+            const plat::ClipDef* dial = st().library().find(def);
+            ASSERT_NE(dial, nullptr);
+            EXPECT_EQ(dial->frames, r.dialFrames);
+            for (int f = 1; f <= dial->frames; ++f) {
+                plat::Art a;
+                for (const auto& fr : dial->art)
+                    if (fr.from <= f && f <= fr.to) a.insert(a.end(), fr.art.begin(), fr.art.end());
+                EXPECT_EQ(texts(a), std::vector<std::string>{std::to_string(f)});
+                ASSERT_FALSE(a.empty());
+                EXPECT_EQ(a.front().kind, plat::ShapeKind::Picture);
+                EXPECT_EQ(a.front().text, r.look.inputs[k - 1]);
+            }
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/canvas.h"
 #include "game/content/places.h"
 #include "game/state/my_var.h"
 
@@ -53,6 +54,23 @@ struct Presses {
     int count = 0;
 };
 
+// How a lock looks: each part a picture (its name under game/content/art/). Its back, face, open
+// look and moving part share one box centred on the lock, the cover a smaller one over the
+// inputs.
+struct LockLook {
+    std::string_view back;            // behind the moving part, when that is drawn behind the face
+    std::string_view face;            // waiting for its code
+    std::string_view cover;           // over the inputs until clicked away
+    std::string_view opened;          // the open lock the rewards lie in
+    std::string_view moving;          // the bolt or shackle that moves while it opens
+    plat::Vec2 move{};                // how far the moving part goes
+    bool behind = false;              // drawn behind the face (a shackle)
+    Few<std::string_view, 4> inputs;  // dial d1.. or button m1.., each marked as its own
+    plat::Color digit{30, 28, 36, 255};  // the numbers on its dials
+    std::string_view clue;    // the card its code is shown on, sized for the inputs it shows
+    std::string_view inside;  // the look into it from the scene (rewardInOpenLook)
+};
+
 struct LockRow {
     int puzzle = 0;  // MyVar.puzzlesolved<puzzle>; the lock clip is named puzzle<puzzle>
     std::string_view scene{};
@@ -72,6 +90,7 @@ struct LockRow {
     std::string_view coverFun = "fun1";  // the cover's click handler
     // The zoom clip's open look also shows the first reward (sub-view `rs`) once solved.
     bool rewardInOpenLook = false;
+    LockLook look{};
 
     constexpr bool dials() const { return buttons == 0; }
 };

@@ -32,9 +32,10 @@ struct UseStageRow {
     int frame;
     std::string_view target;
     Few<UseEntry, 3> entries;
-    Move whenDone;     // at the frame, once every flag is set
-    Move onLast;       // after the use that sets the last flag
-    bool disarmOnUse;  // the target stops reacting as soon as it takes an item
+    Move whenDone;             // at the frame, once every flag is set
+    Move onLast;               // after the use that sets the last flag
+    bool disarmOnUse;          // the target stops reacting as soon as it takes an item
+    std::string_view picture;  // the target: what it looks like before it takes them
 };
 
 // A frame that turns the global input lock off or on as it is reached.
@@ -55,6 +56,15 @@ struct TileImage {
     plat::Color color;
     int shape;  // 0 disc, 1 square, 2 triangle, 3 star, 4 diamond
     std::string_view name;
+};
+
+// The pictures of a grid puzzle (names under game/content/art/): its box before, during and
+// after the grid, the slots its items go into, and each tile image's picture.
+struct GridLook {
+    std::string_view cover, board, opened;
+    std::string_view slotEmpty, slotFull;
+    std::string_view rotator;  // the rotation grid's turn buttons
+    Few<std::string_view, 5> tiles;
 };
 
 // ---- the rotation grid ----
@@ -84,6 +94,7 @@ struct RotationGridRow {
     std::array<int, 16> start, goal;           // images of tiles 1 to 16
     std::array<RotatorRow, 9> rotators;
     Rewards rewards;
+    GridLook look;
 };
 
 // ---- the swap grid ----
@@ -107,6 +118,7 @@ struct SwapGridRow {
     std::array<plat::Vec2, 15> positions;  // tile centres in the close-up
     std::array<std::array<int, 3>, 5> groups;
     Rewards rewards;
+    GridLook look;
 };
 
 // ---- the fire close-up ----
@@ -126,6 +138,8 @@ struct FireRow {
     Move pickedJump;  // where a reopened close-up goes once the fire is taken
     Move afterPick;
     double hideMs;
+    // The hearth cold and as embers, the wood and flames that burn between, the slots.
+    std::string_view hearth, embers, logs, flames, slotEmpty, slotFull;
 };
 
 // ---- the flower game ----
@@ -145,6 +159,8 @@ struct FlowerRow {
     std::string_view returnTo;
     int reward;
     Flag rewardTaken;
+    Few<std::string_view, 5> flowers;  // piece d<k>'s picture
+    std::string_view slotEmpty, slotFull, gather;
 };
 
 const std::array<TileImage, 5>& tileImages();

@@ -46,16 +46,12 @@ void FireCloseup::pt1_fun_2(Clip& pt) {
 void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) {
     using namespace art;
     const std::string key(row.name);
-    const Color hearth{70, 50, 44, 255}, stone{120, 112, 104, 255};
-    const plat::Art box{rect(-285, -150, 570, 310, hearth, Color{20, 18, 24, 255}, 2),
-                        rect(-200, -110, 400, 220, Color{30, 22, 20, 255}, stone, 8)};
-
     for (const UseStageRow& u : row.uses) {
-        const bool one = u.entries.size() == 1;
-        addTargetDef(lib, key + "_" + std::string(u.target), 260, 56, one ? u.entries[0].item : 0,
-                     one ? "Use it here" : "Place both items here");
+        addPictureDef(lib, key + "_" + std::string(u.target), u.picture, 260, 56);
         for (const UseEntry& e : u.entries)
-            if (!e.slot.empty()) addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 66);
+            if (!e.slot.empty())
+                addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 66, row.slotEmpty,
+                           row.slotFull);
     }
     addRewardDef(lib, key + "_" + std::string(row.pickup.clip), row.pickup.item, 90);
 
@@ -70,35 +66,34 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
     for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<FireCloseup&>(c).frame(f); };
 
-    // Looks between the waiting frames: each animation fills a bar under its words.
+    // The hearth cold until the fire is laid, then wood and flames that grow, burn and die
+    // down to embers: whole pictures, the flames growing from the ash bed.
     std::vector<int> waits{row.stillFrame, row.pickupFrame};
     for (const UseStageRow& u : row.uses) waits.push_back(u.frame);
     std::sort(waits.begin(), waits.end());
-    const int stillLook = row.stillFrame;
-    auto flame = [](float k) {
-        const Color f1{250, 140, 40, 255}, f2{255, 220, 80, 255};
-        return plat::Art{poly({{-40 * k, 60}, {0, 60 - 120 * k}, {40 * k, 60}}, f1),
-                         poly({{-20 * k, 60}, {0, 60 - 70 * k}, {20 * k, 60}}, f2)};
+    const plat::Shape cold = picture(row.hearth, -285, -150, 570, 310);
+    const plat::Shape logs = pictureAt(row.logs, 0, 80, 260, 110);
+    const std::string_view flames = row.flames;
+    auto burning = [cold, logs, flames](float k) {
+        const float w = 180 * k, h = 200 * k;
+        return plat::Art{cold, logs, picture(flames, -w / 2, 116 - h, w, h)};
     };
+    const int lit = row.pickupFrame;  // the fire burns from here
     for (size_t i = 0; i < waits.size(); ++i) {
         const int w = waits[i];
-        plat::Art look = box;
-        if (w >= row.pickupFrame)
-            for (const auto& s : flame(w == stillLook ? 0.5f : 1.0f)) look.push_back(s);
-        if (w == stillLook) {
-            look.push_back(text(-200, -100, 400, "Numbers glow in the ashes", 18, kWhite));
-        }
-        d.art.push_back({w, w, look});
+        if (w == row.stillFrame)
+            d.art.push_back({w, w, {picture(row.embers, -285, -150, 570, 310)}});
+        else
+            d.art.push_back({w, w, w >= lit ? burning(1) : plat::Art{cold}});
         const int next = i + 1 < waits.size() ? waits[i + 1] : row.frames + 1;
-        if (next - w > 1) {
-            plat::Art base = box;
-            if (w >= row.pickupFrame)
-                for (const auto& s : flame(0.8f)) base.push_back(s);
-            std::string words = "Something stirs in the hearth...";
-            if (w == row.pickupFrame) words = "The embers settle...";
-            if (w > row.pickupFrame) words = "The flames die down...";
-            addProgressArt(d, w + 1, next - 1, base, words, Color{250, 150, 50, 255});
-        }
+        if (next - w <= 1) continue;
+        if (w < lit)  // it catches
+            addAnimatedArt(d, w + 1, next - 1, [burning](float t) { return burning(t); });
+        else if (next < row.stillFrame)  // it burns
+            addAnimatedArt(d, w + 1, next - 1,
+                           [burning](float t) { return burning(1 - 0.1f * t * (1 - t)); });
+        else  // it dies down
+            addAnimatedArt(d, w + 1, next - 1, [burning](float t) { return burning(1 - t); });
     }
 
     for (const UseStageRow& u : row.uses) {

@@ -115,41 +115,37 @@ void FlowerGame::finish() {
 void addFlowerGameDefs(plat::Library& lib, Placements& at, const FlowerRow& row) {
     using namespace art;
     const std::string key(row.name);
-    const Color petal{235, 110, 160, 255}, heart{250, 210, 60, 255};
-    plat::Art flower;
-    for (int i = 0; i < 6; ++i) {
-        const float a = static_cast<float>(i) * 1.0471976f;
-        flower.push_back(
-            ellipse(16 * std::cos(a), 16 * std::sin(a), 13, 13, petal, Color{120, 40, 80, 255}, 2));
+    // Each flower its own, and the place in the garland it flies to shows it once there.
+    constexpr float kFlower = 60, kSlot = 64;
+    for (int k = 1; k <= row.pieces; ++k) {
+        const std::string_view flower = row.flowers[static_cast<size_t>(k - 1)];
+        plat::ClipDef& piece = addArtDef(lib, plat::numbered((key + "_piece").c_str(), k), 1,
+                                         {pictureAt(flower, 0, 0, kFlower, kFlower)});
+        piece.make = [] { return std::make_unique<GridPiece>(); };
+        plat::ClipDef& slot = addArtDef(lib, plat::numbered((key + "_slot").c_str(), k), 2);
+        slot.art.push_back({1, 1, {pictureAt(row.slotEmpty, 0, 0, kSlot, kSlot)}});
+        slot.art.push_back({2,
+                            2,
+                            {pictureAt(row.slotFull, 0, 0, kSlot, kSlot),
+                             pictureAt(flower, 0, 0, kFlower * 0.8f, kFlower * 0.8f)}});
     }
-    flower.push_back(ellipse(0, 0, 10, 10, heart, Color{120, 80, 20, 255}, 2));
-    plat::ClipDef& piece = addArtDef(lib, key + "_piece", 1, flower);
-    piece.make = [] { return std::make_unique<GridPiece>(); };
-    plat::ClipDef& slot = addArtDef(lib, key + "_slot", 2);
-    slot.art.push_back(
-        {1, 1, {ellipse(0, 0, 30, 30, Color{255, 255, 255, 70}, Color{255, 255, 255, 200}, 2)}});
-    plat::Art full{ellipse(0, 0, 30, 30, Color{255, 255, 255, 120}, kGold, 3)};
-    for (const auto& s : flower) full.push_back(s);
-    slot.art.push_back({2, 2, full});
-    addArtDef(lib, key + "_target", 1, {ellipse(0, 0, 6, 6, Color{255, 255, 255, 60})});
+    addPictureDef(lib, key + "_target", row.gather, 40, 40);
 
     plat::ClipDef d;
     d.name = key;
     d.frames = 1;
-    d.art.push_back(
-        {1,
-         1,
-         {text(0, 40, 720, "Gather the five flowers", 20, kWhite, plat::TextAlign::Center, true)}});
     const FlowerRow* r = &row;
     d.make = [r] { return std::make_unique<FlowerGame>(*r); };
     d.scripts[1] = [](Clip& c) { static_cast<FlowerGame&>(c).frame1(); };
     for (int k = 1; k <= row.pieces; ++k) {
         const auto& s = row.slotPos[static_cast<size_t>(k - 1)];
-        d.placements.push_back(placeAt(plat::numbered("s", k), key + "_slot", 1, 1, s.x, s.y));
+        d.placements.push_back(placeAt(plat::numbered("s", k),
+                                       plat::numbered((key + "_slot").c_str(), k), 1, 1, s.x, s.y));
     }
     for (int k = 1; k <= row.pieces; ++k) {
         const auto& p = row.piecePos[static_cast<size_t>(k - 1)];
-        d.placements.push_back(placeAt(plat::numbered("d", k), key + "_piece", 1, 1, p.x, p.y));
+        d.placements.push_back(placeAt(
+            plat::numbered("d", k), plat::numbered((key + "_piece").c_str(), k), 1, 1, p.x, p.y));
     }
     d.placements.push_back(placeAt("objex", key + "_target", 1, 1, row.target.x, row.target.y));
     lib.add(std::move(d));

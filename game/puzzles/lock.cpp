@@ -17,8 +17,13 @@ using plat::Prop;
 
 namespace {
 
-std::string dialDef(const LockRow& r) {
-    return plat::numbered("LockDial_", r.dialFrames);
+// Every lock has dials and buttons of its own look, each marked as its own.
+std::string inputDef(const LockRow& r, int k) {
+    const std::string prefix = (r.dials() ? "LockDial_" : "LockButton_") + lockName(r) + "_";
+    return plat::numbered(prefix.c_str(), k);
+}
+std::string coverDef(const LockRow& r) {
+    return "LockCover_" + lockName(r);
 }
 
 std::string lockDef(const LockRow& r) {
@@ -332,15 +337,17 @@ void placeLocks(Placements& at) {
 
 void buildLocks(plat::Library& lib, Placements& at) {
     for (const LockRow& r : lockTable()) {
-        if (!r.dials() || lib.find(dialDef(r))) continue;
-        ClipDef& dial = addDef(lib, dialDef(r), r.dialFrames);
-        for (int f = 1; f <= r.dialFrames; ++f) dial.art.push_back({f, f, dialFace(f, 1)});
+        for (int k = 1; k <= static_cast<int>(r.look.inputs.size()); ++k) {
+            if (r.dials()) {
+                ClipDef& dial = addDef(lib, inputDef(r, k), r.dialFrames);
+                for (int f = 1; f <= r.dialFrames; ++f)
+                    dial.art.push_back({f, f, dialFace(r, k, f, 1)});
+            } else {
+                addDef(lib, inputDef(r, k), 1).art.push_back({1, 1, buttonFace(r, k, 1)});
+            }
+        }
+        addDef(lib, coverDef(r), 1).art.push_back({1, 1, lockCoverArt(r)});
     }
-    for (int b = 1; b <= 3; ++b) {
-        ClipDef& d = addDef(lib, plat::numbered("LockButton_", b), 1);
-        d.art.push_back({1, 1, buttonFace(b, 1)});
-    }
-    addDef(lib, "LockCover", 1).art.push_back({1, 1, lockCoverArt()});
 
     for (const LockRow& r : lockTable()) {
         const int end = r.lastAnimFrame + 1;
@@ -355,13 +362,12 @@ void buildLocks(plat::Library& lib, Placements& at) {
         d.scripts[r.lastAnimFrame] = [](Clip& c) { ads(c).EnabledFunc(); };
         d.scripts[end] = [](Clip& c) { static_cast<Lock&>(c).rewardFrame(); };
         for (int f = 1; f <= end; ++f) d.art.push_back({f, f, lockBodyArt(r, f)});
-        d.placements.push_back(place("mc", "LockCover", 1, 1, 0, 0));
+        d.placements.push_back(place("mc", coverDef(r), 1, 1, 0, 0));
         // The dials or buttons stay in place while the lock opens, showing what opened it.
         const int n = r.dials() ? static_cast<int>(r.solution.size()) : r.buttons;
         for (int k = 1; k <= n; ++k) {
             const plat::Vec2 p = lockInputPos(r, k);
-            d.placements.push_back(place(plat::numbered(r.dials() ? "d" : "m", k),
-                                         r.dials() ? dialDef(r) : plat::numbered("LockButton_", k),
+            d.placements.push_back(place(plat::numbered(r.dials() ? "d" : "m", k), inputDef(r, k),
                                          2, r.lastAnimFrame, p.x, p.y));
         }
         for (size_t k = 0; k < r.rewards.size(); ++k) {
@@ -377,7 +383,7 @@ void buildLocks(plat::Library& lib, Placements& at) {
         lib.add(std::move(d));
         if (r.rewardInOpenLook) {
             ClipDef& rs = addDef(lib, "LockSubView_" + lockName(r), 2);
-            rs.art.push_back({2, 2, subViewArt()});
+            rs.art.push_back({2, 2, subViewArt(r)});
             rs.scripts[2] = [&r](Clip& c) {
                 c.stop();
                 if (MyVar.*r.rewards[0].taken) c.ch("pt1").visible = false;

@@ -1,27 +1,27 @@
 #pragma once
-// The look of the locks, and of their solutions where clues show them: a clue is drawn with
-// the same dial faces, dial marks and buttons as the lock it opens.
+// The look of the locks, and of their codes where clues show them: a clue is drawn with the
+// same dials (each with its mark) or buttons as the lock it opens, on its lock's own card.
 #include "engine/canvas.h"
 
 namespace game {
 
 struct LockRow;
 
-// A dial showing `digit`, centred on the origin, at scale k.
-plat::Art dialFace(int digit, float k);
-// Button m<button> (1 to 3): a colour and a shape each.
-plat::Art buttonFace(int button, float k);
-// The mark under dial d<dial> (1 to 4): tells the dials apart, and a clue's digit from another.
-plat::Art dialMark(int dial, float x, float y, float k);
+// Dial d<dial> of `r` showing `digit`, centred on the origin, at scale k.
+plat::Art dialFace(const LockRow& r, int dial, int digit, float k);
+// Button m<button> of `r`, centred on the origin, at scale k.
+plat::Art buttonFace(const LockRow& r, int button, float k);
 
-plat::Art lockCoverArt();
+plat::Art lockCoverArt(const LockRow& r);
+// Frame `frame` of the lock clip: the face waiting (1, 2), its bolt or shackle moving through
+// the opening (3 to E), the open lock (E + 1).
 plat::Art lockBodyArt(const LockRow& r, int frame);
-plat::Art subViewArt();
+plat::Art subViewArt(const LockRow& r);
 plat::Vec2 lockInputPos(const LockRow& r, int k);
 plat::Vec2 lockRewardPos(const LockRow& r, int k);
 
-// The solution of `r` as its dials or buttons would show it, on a small card centred at
-// (x, y); only `dial` when given (a clue that tells one digit).
+// The code of `r` as its dials or buttons would show it, on its card centred at (x, y); only
+// `dial` when given (a clue that tells one digit).
 plat::Art lockSolutionArt(const LockRow& r, float x, float y, float k, int dial = 0);
 
 // Moves every shape of `a` by (dx, dy).

@@ -1,5 +1,7 @@
 #pragma once
-// Placeholder pictures the puzzles share: tile images, covers, targets, slots, rewards.
+// What the puzzles' looks share: pictures centred on a point, slots, rewards, and the frames
+// of an animation made of whole pictures moving or growing.
+#include <functional>
 #include <string>
 
 #include "engine/clip.h"
@@ -7,8 +9,8 @@
 
 namespace game {
 
-// Tile image n (from 1) in a box of `size` centred on the origin.
-plat::Art tileArt(int image, float size, bool withFrame = true);
+// Picture `name` in a w x h box centred at (cx, cy).
+plat::Shape pictureAt(std::string_view name, float cx, float cy, float w, float h);
 plat::Art shiftedArt(plat::Art a, float dx, float dy);
 // A plain clip definition; with several frames it stops on frame 1.
 plat::ClipDef& addArtDef(plat::Library& lib, const std::string& name, int frames,
@@ -16,18 +18,16 @@ plat::ClipDef& addArtDef(plat::Library& lib, const std::string& name, int frames
 plat::Placement placeAt(const std::string& name, const std::string& def, int from, int to, float x,
                         float y);
 // A slot: frame 1 empty, frame 2 holding the item.
-void addSlotDef(plat::Library& lib, const std::string& name, int item, float size);
+void addSlotDef(plat::Library& lib, const std::string& name, int item, float size,
+                std::string_view empty, std::string_view full);
 // A reward lying in an opened lock: the item's picture.
 void addRewardDef(plat::Library& lib, const std::string& name, int item, float size);
-// A use target: the item it takes (0: none shown) and its words.
-void addTargetDef(plat::Library& lib, const std::string& name, float w, float h, int item,
-                  const std::string& words);
-// A panel that reads as a button: a cover or a use target with its words.
-void addPanelDef(plat::Library& lib, const std::string& name, float w, float h,
-                 const std::string& words, plat::Color face);
-// The frames [from, to] of `def` show `base` with a bar that fills as they pass and the
-// words over it, so a locked animation is seen to run.
-void addProgressArt(plat::ClipDef& def, int from, int to, const plat::Art& base,
-                    const std::string& words, plat::Color bar);
+// A clip showing one picture in a w x h box centred on its origin.
+void addPictureDef(plat::Library& lib, const std::string& name, std::string_view picture, float w,
+                   float h);
+// The frames [from, to] of `def`, each drawn by look(t) with t running evenly from 0 after
+// `from` - 1 to 1 at `to`: an animation of whole pictures that move, grow or shrink.
+void addAnimatedArt(plat::ClipDef& def, int from, int to,
+                    const std::function<plat::Art(float t)>& look);
 
 }  // namespace game

@@ -17,7 +17,8 @@ using plat::PointerEvent;
 using plat::Prop;
 
 namespace {
-constexpr float kTile = 54, kPitch = 60, kTop = 28;
+// Tiles and their turn buttons, each big enough to tap on a phone.
+constexpr float kTile = 56, kPitch = 60, kTop = 28, kTurn = 56;
 
 plat::Vec2 cellCentre(const RotationGridRow& r, int t) {
     const auto& c = r.cells[static_cast<size_t>(t - 1)];
@@ -173,7 +174,7 @@ void RotationGrid::checkFun() {
 void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridRow& row) {
     using namespace art;
     const std::string key(row.name);
-    const Color wood{120, 82, 50, 255}, panel{52, 46, 60, 255};
+    const GridLook& look = row.look;
     const int gridFrame = row.gridFrame, endFrame = row.frames;
     const int openFrame = gridFrame + 1;
 
@@ -182,18 +183,18 @@ void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridR
     for (int v : row.start) images = std::max(images, v);
     for (int v : row.goal) images = std::max(images, v);
     plat::ClipDef& tileDef = addArtDef(lib, key + "_tile", images);
-    for (int img = 1; img <= images; ++img) tileDef.art.push_back({img, img, tileArt(img, kTile)});
+    for (int img = 1; img <= images; ++img)
+        tileDef.art.push_back(
+            {img, img, {pictureAt(look.tiles[static_cast<size_t>(img - 1)], 0, 0, kTile, kTile)}});
     tileDef.make = [] { return std::make_unique<GridPiece>(); };
-    plat::ClipDef& rot = addArtDef(
-        lib, key + "_rotator", 1,
-        {ellipse(0, 0, 17, 17, Color{250, 250, 250, 235}, Color{30, 30, 40, 255}, 3),
-         text(-17, -13, 34, "\u21bb", 22, Color{30, 30, 40, 255}, plat::TextAlign::Center, true)});
+    plat::ClipDef& rot =
+        addArtDef(lib, key + "_rotator", 1, {pictureAt(look.rotator, 0, 0, kTurn, kTurn)});
     rot.make = [] { return std::make_unique<GridPiece>(); };
 
-    addPanelDef(lib, key + "_cover", 420, 230, "Tap to lift the cover", wood);
-    addTargetDef(lib, key + "_target", 300, 60, 0, "Place the icons here");
+    addPictureDef(lib, key + "_cover", look.cover, 420, 230);
+    addPictureDef(lib, key + "_target", row.slots.picture, 300, 60);
     for (const UseEntry& e : row.slots.entries)
-        addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70);
+        addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70, look.slotEmpty, look.slotFull);
     for (const RewardRow& r : row.rewards)
         addRewardDef(lib, key + "_" + std::string(r.clip), r.item, 64);
 
@@ -209,17 +210,19 @@ void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridR
     for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<RotationGrid&>(c).frame(f); };
 
-    const plat::Art box{rect(-280, -150, 560, 310, panel, Color{20, 18, 24, 255}, 2)};
-    d.art.push_back({1, 1, box});
-    plat::Art slotsLook = box;
-    slotsLook.push_back(text(-280, -140, 560, "Two icons belong here", 18, kWhite));
-    d.art.push_back({row.slots.frame, row.slots.frame, slotsLook});
-    addProgressArt(d, row.gateFrame, gridFrame - 1, box, "The icons sink in...", kGold);
+    // The case: its picture fills the box; the tile bed in it lies under the grid's cells.
+    constexpr float kBoxW = 560, kBoxH = 310, kBoxTop = -150;
+    const plat::Shape board = picture(look.board, -kBoxW / 2, kBoxTop, kBoxW, kBoxH);
+    d.art.push_back({1, row.slots.frame, {board}});
+    // The icons sink in: their plate goes down into the case and shrinks away.
+    const std::string_view plate = row.slots.picture;
+    addAnimatedArt(d, row.gateFrame, gridFrame - 1, [board, plate](float t) {
+        const float k = 1 - t;
+        return plat::Art{board, pictureAt(plate, 0, 90 + 30 * t, 300 * k, 60 * k)};
+    });
 
-    // The grid: the frame, and over each column the image it must end up showing.
-    plat::Art grid = box;
-    grid.push_back(rect(-2 * kPitch - 8, kTop - 2 * kPitch - 8, 4 * kPitch + 16, 4 * kPitch + 16,
-                        Color{30, 26, 34, 255}, kGold, 3));
+    // The grid, and over each column the image it must end up showing.
+    plat::Art grid{board};
     for (int col = 1; col <= 4; ++col) {
         int image = 0;
         bool same = true;
@@ -230,24 +233,17 @@ void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridR
             image = g;
         }
         if (!same) continue;
-        const float cx = (static_cast<float>(col) - 2.5f) * kPitch;
-        grid.push_back(
-            ellipse(cx, kTop - 2 * kPitch - 36, 20, 20, Color{250, 245, 230, 255}, kGold, 2));
-        for (const auto& sh : shiftedArt(tileArt(image, 30, false), cx, kTop - 2 * kPitch - 36))
-            grid.push_back(sh);
-        grid.push_back(poly({{cx - 6, kTop - 2 * kPitch - 14},
-                             {cx + 6, kTop - 2 * kPitch - 14},
-                             {cx, kTop - 2 * kPitch - 7}},
-                            kGold));
+        const float cx = (static_cast<float>(col) - 2.5f) * kPitch, cy = kTop - 2 * kPitch - 32;
+        grid.push_back(pictureAt(look.tiles[static_cast<size_t>(image - 1)], cx, cy, 30, 30));
+        grid.push_back(poly({{cx - 6, cy + 17}, {cx + 6, cy + 17}, {cx, cy + 24}}, kGold));
     }
-    grid.push_back(text(150, -140, 130, "Each column", 14, kWhite, plat::TextAlign::Left));
-    grid.push_back(text(150, -122, 130, "its own picture", 14, kWhite, plat::TextAlign::Left));
     d.art.push_back({gridFrame, gridFrame, grid});
-    addProgressArt(d, openFrame, endFrame - 1, box, "The panel slides open...",
-                   Color{120, 220, 140, 255});
-    plat::Art opened{rect(-280, -150, 560, 310, Color{24, 20, 28, 255}, kGold, 3),
-                     text(-280, -140, 560, "Opened", 20, kGold, plat::TextAlign::Center, true)};
-    d.art.push_back({endFrame, endFrame, opened});
+    // The tile panel rolls up into the case like a shutter.
+    const plat::Shape opened = picture(look.opened, -kBoxW / 2, kBoxTop, kBoxW, kBoxH);
+    addAnimatedArt(d, openFrame, endFrame - 1, [&look, opened](float t) {
+        return plat::Art{opened, picture(look.board, -kBoxW / 2, kBoxTop, kBoxW, kBoxH * (1 - t))};
+    });
+    d.art.push_back({endFrame, endFrame, {opened}});
 
     d.placements.push_back(placeAt("mc", key + "_cover", 1, 1, 0, 0));
     d.placements.push_back(placeAt(std::string(row.slots.target), key + "_target", row.slots.frame,

@@ -19,7 +19,8 @@ using plat::PointerEvent;
 using plat::Prop;
 
 namespace {
-constexpr float kTile = 46;
+// Big enough to tap on a phone; the tiles of a row stand a little further apart.
+constexpr float kTile = 56;
 
 SwapGrid* gridOf(Clip& piece) {
     return piece.parent() ? piece.parent()->as<SwapGrid>() : nullptr;
@@ -156,13 +157,16 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
     int images = 1;
     for (int v : row.start) images = std::max(images, v);
 
+    const GridLook& look = row.look;
     plat::ClipDef& tileDef = addArtDef(lib, key + "_tile", images);
-    for (int img = 1; img <= images; ++img) tileDef.art.push_back({img, img, tileArt(img, kTile)});
+    for (int img = 1; img <= images; ++img)
+        tileDef.art.push_back(
+            {img, img, {pictureAt(look.tiles[static_cast<size_t>(img - 1)], 0, 0, kTile, kTile)}});
     tileDef.make = [] { return std::make_unique<GridPiece>(); };
-    addPanelDef(lib, key + "_cover", 420, 230, "Tap to open the lid", Color{110, 110, 120, 255});
-    addTargetDef(lib, key + "_target", 300, 60, 0, "Place the tins here");
+    addPictureDef(lib, key + "_cover", look.cover, 420, 230);
+    addPictureDef(lib, key + "_target", row.slots.picture, 300, 60);
     for (const UseEntry& e : row.slots.entries)
-        addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70);
+        addSlotDef(lib, key + "_" + std::string(e.slot), e.item, 70, look.slotEmpty, look.slotFull);
     for (const RewardRow& r : row.rewards)
         addRewardDef(lib, key + "_" + std::string(r.clip), r.item, 64);
 
@@ -176,12 +180,9 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
     for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<SwapGrid&>(c).frame(f); };
 
-    const Color panel{46, 52, 58, 255};
-    const plat::Art box{rect(-285, -150, 570, 310, panel, Color{20, 18, 24, 255}, 2)};
-    d.art.push_back({1, 1, box});
-    plat::Art slotsLook = box;
-    slotsLook.push_back(text(-280, -140, 560, "Three tins belong here", 18, kWhite));
-    d.art.push_back({row.slots.frame, row.slots.frame, slotsLook});
+    constexpr float kBoxW = 570, kBoxH = 310, kBoxTop = -150;
+    const plat::Art box{picture(look.board, -kBoxW / 2, kBoxTop, kBoxW, kBoxH)};
+    d.art.push_back({1, row.slots.frame, box});
 
     // The grid: each group of three on a band of its goal image's colour, marked with that
     // image; the swap links as lines, an arrow where only one end may be picked first.
@@ -197,9 +198,9 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
         }
         const float pad = kTile / 2 + 6;
         grid.push_back(rect(x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad,
-                            Color{c.r, c.g, c.b, 90}, c, 3));
+                            Color{c.r, c.g, c.b, 70}, c, 3));
     }
-    const Color link{235, 235, 240, 255};
+    const Color link{226, 196, 120, 255};
     for (int a = 1; a <= static_cast<int>(row.swaps.size()); ++a) {
         for (int b : row.swaps[static_cast<size_t>(a - 1)]) {
             const auto& back = row.swaps[static_cast<size_t>(b - 1)];
@@ -223,29 +224,25 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
                                 link, Color{30, 30, 40, 255}, 1));
         }
     }
-    // Each group's marker: beside its outer tile, away from the links.
+    // Each group's marker: over a row's middle tile, beside a column's, away from the links.
     for (const auto& g : row.groups) {
         const int image = row.goal[static_cast<size_t>(g[0] - 1)];
-        const plat::Vec2 a = pos(g[0]), c = pos(g[2]);
+        const plat::Vec2 a = pos(g[0]), c = pos(g[2]), mid = pos(g[1]);
         plat::Vec2 m;
-        if (a.y == c.y) {  // a row: the marker goes on its far side from the middle
-            const plat::Vec2 outer = std::fabs(a.x) > std::fabs(c.x) ? a : c;
-            m = {outer.x + (outer.x > 0 ? 44.0f : -44.0f), outer.y};
-        } else {  // a column: beside its middle tile
-            m = {pos(g[1]).x - 42, pos(g[1]).y};
-        }
-        grid.push_back(ellipse(m.x, m.y, 17, 17, Color{250, 245, 230, 255}, kGold, 2));
-        for (const auto& s : shiftedArt(tileArt(image, 26, false), m.x, m.y)) grid.push_back(s);
+        if (a.y == c.y)
+            m = {mid.x, mid.y + (mid.y < 0 ? -1.0f : 1.0f) * (kTile / 2 + 16)};
+        else
+            m = {mid.x - kTile / 2 - 20, mid.y};
+        grid.push_back(ellipse(m.x, m.y, 16, 16, Color{250, 245, 230, 255}, kGold, 2));
+        grid.push_back(pictureAt(look.tiles[static_cast<size_t>(image - 1)], m.x, m.y, 26, 26));
     }
-    grid.push_back(text(-280, -145, 560, "Swap along the lines until each group matches its mark",
-                        15, kWhite));
     d.art.push_back({gridFrame, gridFrame, grid});
-    addProgressArt(d, gridFrame + 1, endFrame - 1, box, "The lid springs open...",
-                   Color{120, 220, 140, 255});
-    d.art.push_back({endFrame,
-                     endFrame,
-                     {rect(-285, -150, 570, 310, Color{24, 20, 28, 255}, kGold, 3),
-                      text(-280, -140, 560, "Opened", 20, kGold, plat::TextAlign::Center, true)}});
+    // The lid swings open on its hinge at the left, over the open safe.
+    const plat::Shape opened = picture(look.opened, -kBoxW / 2, kBoxTop, kBoxW, kBoxH);
+    addAnimatedArt(d, gridFrame + 1, endFrame - 1, [&look, opened](float t) {
+        return plat::Art{opened, picture(look.board, -kBoxW / 2, kBoxTop, kBoxW * (1 - t), kBoxH)};
+    });
+    d.art.push_back({endFrame, endFrame, {opened}});
 
     d.placements.push_back(placeAt("mc", key + "_cover", 1, 1, 0, 0));
     d.placements.push_back(placeAt(std::string(row.slots.target), key + "_target", row.slots.frame,
