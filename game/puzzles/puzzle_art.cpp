@@ -43,8 +43,13 @@ plat::Placement placeAt(const std::string& name, const std::string& def, int fro
 
 void addSlotDef(plat::Library& lib, const std::string& name, int item, float size,
                 std::string_view empty, std::string_view full) {
+    // Empty, it shows a faint picture of the item it waits for.
+    addArtDef(lib, name + "_awaits", 1, itemArt(item, size * 0.7f));
     plat::ClipDef& d = addArtDef(lib, name, 2);
     d.art.push_back({1, 1, {pictureAt(empty, 0, 0, size, size)}});
+    plat::Placement awaits = placeAt("awaits", name + "_awaits", 1, 1, 0, 0);
+    awaits.alpha = 0.3f;
+    d.placements.push_back(awaits);
     plat::Art filled{pictureAt(full, 0, 0, size, size)};
     for (const auto& s : itemArt(item, size * 0.8f)) filled.push_back(s);
     d.art.push_back({2, 2, filled});
