@@ -90,6 +90,7 @@ void Clip::setChildIndex(Clip& c, int index) {
     auto p = std::move(children_[cur]);
     children_.erase(children_.begin() + cur);
     children_.insert(children_.begin() + index, std::move(p));
+    kidsMoved_ = true;
     stage_->noteChanged(c);
 }
 
@@ -101,6 +102,7 @@ Clip& Clip::addChild(const std::string& defName, const std::string& instanceName
     c->placementIndex_ = -1;
     Clip& ref = *c;
     children_.push_back(std::move(c));
+    kidsMoved_ = true;
     indexName(ref);
     stage_->noteChanged(ref);
     stage_->runInit(ref);
@@ -112,6 +114,7 @@ void Clip::removeChild(Clip& c) {
     if (i < 0) return;
     auto p = std::move(children_[i]);
     children_.erase(children_.begin() + i);
+    kidsMoved_ = true;
     unindexName(*p);
     stage_->discard(std::move(p));
 }
@@ -184,6 +187,7 @@ void Clip::syncChildren(int /*oldFrame*/, int newFrame) {
             if (newFrame < p.from || newFrame > p.to) {
                 auto gone = std::move(children_[i]);
                 children_.erase(children_.begin() + static_cast<long>(i));
+                kidsMoved_ = true;
                 unindexName(*gone);
                 stage_->discard(std::move(gone));
                 continue;
@@ -218,6 +222,7 @@ void Clip::insertPlaced(std::unique_ptr<Clip> c) {
     });
     Clip& ref = *c;
     children_.insert(pos, std::move(c));
+    kidsMoved_ = true;
     indexName(ref);
     stage_->noteChanged(ref);
 }

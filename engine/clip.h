@@ -268,9 +268,14 @@ class Clip {
     bool needsInit_ = false;
     bool isNull_ = false;
     // What the last frame on the stage's kept picture drew, for redrawing only what changed.
-    bool noted_ = false;       // changed since: waits in the stage's list
-    Bounds ownBox_;            // the clip's own art, in stage coordinates
-    Bounds treeBox_;           // its own art and every descendant's (may be larger than needed)
+    bool noted_ = false;  // changed since: waits in the stage's list
+    Bounds ownBox_;       // the clip's own art, in stage coordinates
+    Bounds treeBox_;      // its own art and every descendant's (may be larger than needed)
+    // The children's treeBox_ side by side in stacking order, so a frame that redraws a
+    // small part passes over thousands of children without visiting each.
+    std::vector<Bounds> kidBoxes_;
+    bool kidsMoved_ = true;    // children added, removed or restacked since kidBoxes_ was made
+    size_t slot_ = 0;          // this clip's place in its parent's kidBoxes_
     int placementIndex_ = -1;  // -1: added by code
     const ClipKind* kind_ = nullptr;
     void indexName(Clip& c);

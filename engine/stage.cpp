@@ -567,7 +567,7 @@ struct Stage::Look {
         const Bounds* only = nullptr;  // draw only the clips whose boxes meet this
     };
 
-    static void drawClip(const Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
+    static void drawClip(Clip& c, const Affine& parent, float parentAlpha, Walk& w) {
         if (!c.visible) return;
         float a = parentAlpha * c.alpha;
         if (a <= kInvisible) return;
@@ -586,14 +586,29 @@ struct Stage::Look {
                             m * Affine{1, 0, 0, 1, f.x, f.y}, std::min(a, 1.0f));
             }
         }
-        if (const auto& mk = c.def().mask) {
+        const auto& mk = c.def().mask;
+        if (mk) {
             Bounds r = maskRect(*mk, m);
             w.cv->pushClip(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
-            for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
-            w.cv->popClip();
-            return;
         }
-        for (size_t i = 0; i < c.numChildren(); ++i) drawClip(*c.childAt(i), m, a, w);
+        if (w.only) {
+            if (c.kidsMoved_) kidBoxes(c);
+            const Bounds& only = *w.only;
+            for (size_t i = 0; i < c.children_.size(); ++i)
+                if (meets(c.kidBoxes_[i], only)) drawClip(*c.children_[i], m, a, w);
+        } else {
+            for (auto& k : c.children_) drawClip(*k, m, a, w);
+        }
+        if (mk) w.cv->popClip();
+    }
+
+    static void kidBoxes(Clip& c) {
+        c.kidBoxes_.resize(c.children_.size());
+        for (size_t i = 0; i < c.children_.size(); ++i) {
+            c.kidBoxes_[i] = c.children_[i]->treeBox_;
+            c.children_[i]->slot_ = i;
+        }
+        c.kidsMoved_ = false;
     }
 
     void clearNotes(Clip& c) {
@@ -650,6 +665,7 @@ struct Stage::Look {
             tree.add(k->treeBox_);
         }
         c.treeBox_ = tree;
+        kidBoxes(c);
     }
 };
 
@@ -737,7 +753,15 @@ void Stage::render(Canvas& canvas) {
                 look.clearNotes(*c);
             changed.add(c->treeBox_);
             // The ancestors' boxes take in the new place (they are never shrunk here).
-            for (Clip* p : chain) p->treeBox_.add(c->treeBox_);
+            const Clip* k = c;
+            for (Clip* p : chain) {
+                p->treeBox_.add(c->treeBox_);
+                if (k->slot_ < p->kidBoxes_.size() && p->children_[k->slot_].get() == k)
+                    p->kidBoxes_[k->slot_] = k->treeBox_;
+                else
+                    p->kidsMoved_ = true;
+                k = p;
+            }
         }
         if (!changed.empty) {
             changed = {std::max(0.0f, std::floor(changed.x0)),

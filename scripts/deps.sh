@@ -9,6 +9,8 @@ for opt in "$@"; do
         --with-xvfb) pkgs+=(xvfb xauth) ;;
         # The start-up benchmark: a window on a virtual display, timed side by side.
         --startup-bench) pkgs+=(xvfb xauth hyperfine) ;;
+        # The resting benchmark: the window on a virtual display, tapped into a scene.
+        --rest-bench) pkgs+=(xvfb xauth xdotool) ;;
         # The page and its browser test: emscripten, Chromium, node (npm comes with
         # Debian's npm package unless the node installed already brings its own).
         --web) pkgs+=(emscripten chromium nodejs)

@@ -429,6 +429,50 @@ TEST_F(PartialRedraw, TextStackingAndRemovalCountAsChanges) {
     }
 }
 
+// Changes are noted where they happen: what changes nothing is not drawn, what goes away
+// is drawn over, and a flood of changes gives one whole frame.
+TEST_F(PartialRedraw, NotedChangesDecideWhatIsDrawn) {
+    plat::ClipDef still;  // three frames, one picture
+    still.name = "still";
+    still.frames = 3;
+    still.art.push_back({1, 3, {rect(0, 0, 10, 10, kRed)}});
+    lib.add(std::move(still));
+    plat::Clip& s = st->root().addChild("still", "s");
+    s.x = 600;
+    KeepingRecorder r;
+    st->render(r);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x0, x1;  // the span redrawn; x1 < x0: nothing
+    } cases[] = {
+        {"the same value again", [&] { clip("a").x = clip("a").x.get(); }, 1, 0},
+        {"a frame with the same art", [&] { s.gotoAndStop(3); }, 1, 0},
+        {"a removed clip", [&] { st->root().removeChild(s); }, 600, 610},
+        {"many changes",
+         [&] {
+             for (int i = 0; i < 5000; ++i)
+                 st->root().addChild("box").x = static_cast<float>(i % 700);
+         },
+         0, 800},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        r.reset();
+        st->render(r);
+        const plat::Bounds& d = st->redrawn();
+        if (c.x1 < c.x0) {
+            EXPECT_TRUE(d.empty) << c.what;
+            EXPECT_TRUE(r.shapes.empty()) << c.what;
+            continue;
+        }
+        ASSERT_FALSE(d.empty) << c.what;
+        EXPECT_LE(d.x0, c.x0) << c.what;
+        EXPECT_GE(d.x1, c.x1) << c.what;
+    }
+    EXPECT_EQ(r.clears, 1) << "the flood of changes is one whole frame";
+}
+
 TEST_F(PartialRedraw, AScreenshotLeavesTheKeptPictureItsChangesAndAnotherOneStartsWhole) {
     KeepingRecorder r;
     st->render(r);
@@ -757,25 +801,62 @@ TEST_F(CanvasOffscreen, RectanglesMatchTheirTrianglesPixelForPixel) {
         {"mirrored", 10, 10, 20, 20, kRed, kBlue, 2, 1, {-1, 0, 0, 1, 50, 0}},
         {"rotated", 0, 0, 20, 10, kRed, kBlue, 2, 1, {0.8f, 0.6f, -0.6f, 0.8f, 25, 10}},
     };
-    for (bool clipped : {false, true}) {
-        for (const Case& c : cases) {
-            plat::OffscreenTarget tris(48, 48), fast(48, 48);
-            for (auto* t : {&tris, &fast}) {
-                t->canvas().clear({30, 60, 90, 255});
-                if (clipped) t->canvas().pushClip(12.5f, 5, 20, 21.5f);
-            }
-            plat::Paint p{c.fill, c.stroke, c.strokeW};
-            tris.canvas().Canvas::rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
-            fast.canvas().rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
-            int differ = 0;
-            for (int y = 0; y < 48; ++y)
-                for (int x = 0; x < 48; ++x) differ += tris.pixel(x, y) != fast.pixel(x, y);
-            EXPECT_EQ(differ, 0) << c.what << (clipped ? ", clipped" : "");
-            if (!clipped) {
-                EXPECT_GT(changed(fast, 0, 0, 48, 48, 0x1E3C5AFF), 0) << c.what << ": drew nothing";
+    // At the stage's scale (the screenshots) and stretched as a window draws them. Scaled,
+    // a translucent outline is blended as boxes: the same pixels, each colour within one.
+    for (float scale : {1.0f, 2.0f, 1.5f}) {
+        const int side = static_cast<int>(48 * scale);
+        for (bool clipped : {false, true}) {
+            for (const Case& c : cases) {
+                plat::OffscreenTarget tris(48, 48, scale), fast(48, 48, scale);
+                for (auto* t : {&tris, &fast}) {
+                    t->canvas().clear({30, 60, 90, 255});
+                    if (clipped) t->canvas().pushClip(12.5f, 5, 20, 21.5f);
+                }
+                plat::Paint p{c.fill, c.stroke, c.strokeW};
+                tris.canvas().Canvas::rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
+                fast.canvas().rect(c.x, c.y, c.w, c.h, p, c.m, c.opacity);
+                const float strokeA = static_cast<float>(c.stroke.a) * c.opacity;
+                const int slack = scale != 1 && strokeA > 0 && strokeA < 255 ? 1 : 0;
+                int differ = 0;
+                for (int y = 0; y < side; ++y)
+                    for (int x = 0; x < side; ++x) {
+                        const uint32_t a = tris.pixel(x, y), b = fast.pixel(x, y);
+                        for (int k = 8; k < 32; k += 8) {
+                            const int d =
+                                static_cast<int>((a >> k) & 255) - static_cast<int>((b >> k) & 255);
+                            if (std::abs(d) > slack) {
+                                ++differ;
+                                break;
+                            }
+                        }
+                    }
+                EXPECT_EQ(differ, 0) << c.what << (clipped ? ", clipped" : "") << " at " << scale;
+                if (!clipped) {
+                    EXPECT_GT(changed(fast, 0, 0, side, side, 0x1E3C5AFF), 0)
+                        << c.what << ": drew nothing";
+                }
             }
         }
     }
+}
+
+// A whole-picture opaque rectangle (a scene's background) makes the frame's clear moot; the
+// clear still reaches a picture that gets no such rectangle, however little it is drawn.
+TEST_F(CanvasOffscreen, AClearUnderAFullBackgroundIsSkippedAndOtherwiseKept) {
+    plat::OffscreenTarget t(64, 48, 2);
+    t.canvas().clear({10, 20, 30, 255});
+    EXPECT_EQ(t.pixel(5, 5), 0x0A141EFFu) << "a frame with nothing drawn is the clear";
+    t.canvas().clear({200, 0, 0, 255});
+    t.canvas().rect(0, 0, 64, 48, {{0, 90, 0, 255}, {0, 0, 0, 0}, 0}, {}, 1);
+    t.canvas().rect(10, 10, 4, 4, {{0, 0, 200, 128}, {0, 0, 0, 0}, 0}, {}, 1);
+    EXPECT_EQ(t.pixel(0, 0), 0x005A00FFu);
+    EXPECT_EQ(t.pixel(127, 95), 0x005A00FFu);
+    t.canvas().clear({200, 0, 0, 255});
+    t.canvas().pushClip(0, 0, 32, 48);  // clipped: not the whole picture
+    t.canvas().rect(0, 0, 64, 48, {{0, 90, 0, 255}, {0, 0, 0, 0}, 0}, {}, 1);
+    t.canvas().popClip();
+    EXPECT_EQ(t.pixel(100, 10), 0xC80000FFu);
+    EXPECT_EQ(t.pixel(10, 10), 0x005A00FFu);
 }
 
 // Shapes kept as textures must look exactly as drawn afresh, on every later frame too.
@@ -921,6 +1002,12 @@ TEST_F(CanvasOffscreen, TextCacheStaysBounded) {
     for (int i = 0; i < 300; ++i)
         plat::drawShape(cv, text(0, 0, 100, std::to_string(i), 12, kRed), {}, 1);
     EXPECT_EQ(cv.cachedTextLines(), plat::SdlCanvas::kTextCacheLimit);
+    // Big lines are bounded by their bytes long before their count.
+    for (int i = 0; i < 40; ++i)
+        plat::drawShape(cv, text(0, 0, 100, "wide line " + std::to_string(i), 90, kRed),
+                        Affine{2, 0, 0, 2, 0, 0}, 1);
+    EXPECT_LE(cv.cachedTextBytes(), plat::SdlCanvas::kTextCacheBytes);
+    EXPECT_LT(cv.cachedTextLines(), 100u);
     // Evicted lines draw again when they come back.
     t.canvas().clear({0, 0, 0, 255});
     plat::drawShape(cv, text(0, 0, 100, "0", 30, kRed), {}, 1);

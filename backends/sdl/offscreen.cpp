@@ -42,6 +42,7 @@ OffscreenTarget::~OffscreenTarget() {
 }
 
 bool OffscreenTarget::savePng(const std::string& path) {
+    canvas_->flushClear();
     SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path.c_str()) != 0) {
         std::cerr << "canvas: cannot save " << path << " (" << IMG_GetError() << ")\n";
@@ -52,6 +53,7 @@ bool OffscreenTarget::savePng(const std::string& path) {
 
 uint32_t OffscreenTarget::pixel(int x, int y) {
     if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    canvas_->flushClear();
     SDL_RenderFlush(renderer_);
     if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return 0;
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;

@@ -58,8 +58,11 @@ const Mixer* mixer() {
     return loaded;
 }
 
-constexpr int kRate = 44100;
-constexpr int kOutputChannels = 2;
+// Every sound is made mono, and none holds anything worth hearing above 11 kHz (the
+// synthesizer leaves out partials past half the rate): at this rate and layout the mixer
+// keeps each sound as it is made, 44 KB a second, where 44.1 kHz stereo took 176 KB.
+constexpr int kRate = 22050;
+constexpr int kOutputChannels = 1;
 constexpr int kChunkFrames = 1024;
 // Music, a few overlapping effects and headroom for fast clicking on a dial.
 constexpr int kMixChannels = 16;

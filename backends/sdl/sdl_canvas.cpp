@@ -90,6 +90,7 @@ void SdlCanvas::dropTextLines() {
     hasPicture_ = false;
     for (Line& l : lru_) SDL_DestroyTexture(l.texture);
     lru_.clear();
+    textBytes_ = 0;
     byKey_.clear();
     dropShapes();
     pictureCache_.clear();
@@ -113,9 +114,17 @@ void SdlCanvas::setOutputScale(float sx, float sy) {
 }
 
 void SdlCanvas::clear(Color c) {
+    clearPending_ = true;
+    clearColor_ = c;
+    hasPicture_ = true;  // a whole frame starts here
+}
+
+void SdlCanvas::flushClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    const Color c = clearColor_;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
-    hasPicture_ = true;  // a whole frame starts here
 }
 
 void SdlCanvas::triangles(const std::vector<Vertex>& verts) {
@@ -126,6 +135,7 @@ void SdlCanvas::triangles(const std::vector<Vertex>& verts) {
     if (clippedAway_) return;
     size_t n = verts.size() - verts.size() % 3;
     if (n == 0) return;
+    flushClear();
     scratch_.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const Vertex& v = verts[i];
@@ -159,15 +169,21 @@ void SdlCanvas::drawDirectlyInto(SDL_Surface* pixels) {
 // without its per-pixel format handling: the same corners, clip and rounding.
 void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {
     SDL_RenderFlush(renderer_);
-    // The corners and size as SDL takes them from a float rectangle; never less than a pixel.
-    SDL_Rect r{static_cast<int>(x0), static_cast<int>(y0), std::max(static_cast<int>(x1 - x0), 1),
-               std::max(static_cast<int>(y1 - y0), 1)};
+    // The corners and size as SDL takes them from a float rectangle through its render scale;
+    // never less than a pixel.
+    const float sx = outScaleX_, sy = outScaleY_;
+    SDL_Rect r{static_cast<int>(x0 * sx), static_cast<int>(y0 * sy),
+               std::max(static_cast<int>((x1 - x0) * sx), 1),
+               std::max(static_cast<int>((y1 - y0) * sy), 1)};
     SDL_Rect bounds{0, 0, pixels_->w, pixels_->h};
     if (!clips_.empty()) {
+        // The clip as applyClip gives it to SDL in whole stage units, then as SDL scales it:
+        // corner and size each scaled and truncated.
         const Clip& k = clips_.back();
-        int cx0 = static_cast<int>(std::floor(k.x0)), cy0 = static_cast<int>(std::floor(k.y0));
-        int cx1 = static_cast<int>(std::ceil(k.x1)), cy1 = static_cast<int>(std::ceil(k.y1));
-        SDL_Rect clip{cx0, cy0, cx1 - cx0, cy1 - cy0};
+        const double kx0 = std::floor(k.x0), ky0 = std::floor(k.y0);
+        const double kx1 = std::ceil(k.x1), ky1 = std::ceil(k.y1);
+        SDL_Rect clip{static_cast<int>(kx0 * sx), static_cast<int>(ky0 * sy),
+                      static_cast<int>((kx1 - kx0) * sx), static_cast<int>((ky1 - ky0) * sy)};
         if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
     }
     SDL_Rect box;
@@ -201,11 +217,11 @@ void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {
 void SdlCanvas::rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
                      float opacity) {
     if (clippedAway_) return;
-    // The software rasteriser snaps output pixels; with a render scale the snapped corners
-    // are not whole stage units, so only the unscaled picture takes the fast path there.
-    bool unscaled = outScaleX_ == 1 && outScaleY_ == 1;
-    if (m.b != 0 || m.c != 0 || (software_ && !unscaled))
+    const bool unscaled = outScaleX_ == 1 && outScaleY_ == 1;
+    if (m.b != 0 || m.c != 0) {
+        flushClear();
         return Canvas::rect(x, y, w, h, p, m, opacity);
+    }
     Vec2 a = m.apply({x, y}), b = m.apply({x + w, y + h});
     float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
     float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
@@ -228,13 +244,40 @@ void SdlCanvas::rect(float x, float y, float w, float h, const Paint& p, const A
         // thicker outline overlaps itself, as its triangles show.
         band = x1 - hx > x0 + hx && y1 - hy > y0 + hy;
         // The software rasteriser snaps the mitred corners of a band whose edges fall
-        // between pixels its own way, and blends its slanted triangles with other
-        // rounding than rectangles: only opaque bands on whole pixels are sure to match.
-        if (software_ && stroke.a < 255) band = false;
-        if (software_)
-            for (float v : {x0 - hx, x0 + hx, x1 - hx, x1 + hx, y0 - hy, y0 + hy, y1 - hy, y1 + hy})
-                band = band && v == std::floor(v);
+        // between output pixels its own way: only bands on whole output pixels are sure to
+        // match (widths 1 and 3 on whole stage units are, at twice the stage's scale).
+        // Translucent ones blend their slanted triangles with other rounding than
+        // rectangles (by one in 255): at the stage's own scale (the screenshots) they stay
+        // triangles; scaled, they are blended as boxes, the same pixels covered, each once.
+        if (software_ && stroke.a < 255 && (unscaled || !pixels_)) band = false;
+        if (software_) {
+            auto whole = [](float v) { return v == std::floor(v); };
+            for (float v : {x0 - hx, x0 + hx, x1 - hx, x1 + hx})
+                band = band && whole(v * outScaleX_);
+            for (float v : {y0 - hy, y0 + hy, y1 - hy, y1 + hy})
+                band = band && whole(v * outScaleY_);
+        }
     }
+    // Nothing of it on the picture or in the clip: nothing to draw.
+    {
+        float px0 = 0, py0 = 0, px1 = static_cast<float>(stageW_),
+              py1 = static_cast<float>(stageH_);
+        if (!clips_.empty()) {
+            const Clip& k = clips_.back();
+            px0 = std::max(px0, std::floor(k.x0));
+            py0 = std::max(py0, std::floor(k.y0));
+            px1 = std::min(px1, std::ceil(k.x1));
+            py1 = std::min(py1, std::ceil(k.y1));
+        }
+        // A pixel of slack either way: the rasteriser snaps to whole pixels.
+        if (x1 + hx < px0 - 1 || y1 + hy < py0 - 1 || x0 - hx > px1 + 1 || y0 - hy > py1 + 1)
+            return;
+        // An opaque fill over the whole picture hides whatever a clear would have left.
+        if (clearPending_ && clips_.empty() && fill.a == 255 && x0 <= 0 && y0 <= 0 &&
+            x1 >= static_cast<float>(stageW_) && y1 >= static_cast<float>(stageH_))
+            clearPending_ = false;
+    }
+    flushClear();
     if (fill.a > 0 && x1 > x0 && y1 > y0) fillBox(x0, y0, x1, y1, fill);
     if (!(hx > 0)) return;
     if (!band) {
@@ -364,6 +407,7 @@ void SdlCanvas::ellipse(float cx, float cy, float rx, float ry, const Paint& p, 
     // The outline is never thinner than a stage pixel, and a miter reaches past the edge.
     float pad = std::max(p.strokeW, 1.0f / std::max(maxScale(m), 1e-6f)) * 4;
     if (offPicture(local, pad, m)) return;
+    flushClear();
     if (software_ && outScaleX_ == 1 && outScaleY_ == 1 && opacity >= 1 && opaqueOrNone(p.fill) &&
         opaqueOrNone(p.stroke)) {
         const float g[] = {cx, cy, rx, ry};
@@ -380,6 +424,7 @@ void SdlCanvas::polygon(std::span<const Vec2> pts, const Paint& p, const Affine&
     for (Vec2 q : pts) local.add(q);
     float pad = std::max(p.strokeW, 1.0f / std::max(maxScale(m), 1e-6f)) * 4;
     if (offPicture(local, pad, m)) return;
+    flushClear();
     if (software_ && outScaleX_ == 1 && outScaleY_ == 1 && opacity >= 1 && opaqueOrNone(p.fill) &&
         opaqueOrNone(p.stroke)) {
         if (drawKept(shapeKey('p', {}, pts, p, m), [&] { Canvas::polygon(pts, p, m, opacity); }))
@@ -428,11 +473,15 @@ const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bo
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    while (lru_.size() >= kTextCacheLimit) {
+    const size_t bytes = static_cast<size_t>(l.w) * static_cast<size_t>(l.h) * 4;
+    while (!lru_.empty() &&
+           (lru_.size() >= kTextCacheLimit || textBytes_ + bytes > kTextCacheBytes)) {
         SDL_DestroyTexture(lru_.back().texture);
+        textBytes_ -= static_cast<size_t>(lru_.back().w) * static_cast<size_t>(lru_.back().h) * 4;
         byKey_.erase(lru_.back().key);
         lru_.pop_back();
     }
+    textBytes_ += bytes;
     lru_.push_front(std::move(l));
     byKey_[key] = lru_.begin();
     return &lru_.front();
@@ -446,6 +495,7 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
     c.a = static_cast<uint8_t>(std::clamp(
         std::lround(static_cast<float>(c.a) * std::clamp(opacity, 0.0f, 1.0f)), 0L, 255L));
     if (!ttf_ || s.empty() || !(size > 0) || c.a == 0 || clippedAway_) return;
+    flushClear();
     // Output pixels per local unit: the glyphs are rasterised at that density so each
     // texel lands on one screen pixel.
     float k = std::max(outScaleX_, outScaleY_) * maxScale(m);

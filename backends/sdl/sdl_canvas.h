@@ -31,12 +31,14 @@ class SdlCanvas : public Canvas {
 
     int width() const override { return stageW_; }
     int height() const override { return stageH_; }
+    // The clear waits for the first shape: a whole-picture opaque rectangle makes it moot.
     void clear(Color c) override;
     void triangles(const std::vector<Vertex>& verts) override;
     void text(const std::string& s, const TextStyle& style, Color c, const Affine& m,
               float opacity) override;
     // Axis-aligned rectangles and their outlines as filled rectangles, which SDL draws far
-    // faster than triangles; anything rotated or skewed is tessellated.
+    // faster than triangles, at any output scale; anything rotated or skewed is tessellated,
+    // and a rectangle wholly outside the picture or the clip is not drawn at all.
     void rect(float x, float y, float w, float h, const Paint& p, const Affine& m,
               float opacity) override;
     // Opaque ellipses and polygons that are drawn again where they were drawn before come
@@ -77,18 +79,24 @@ class SdlCanvas : public Canvas {
     // Draws with another renderer from now on (null: none, every call draws nothing); the
     // textures of the old one are let go and the next frame is whole. Fonts are kept.
     void setRenderer(SDL_Renderer* renderer);
+    // Puts a clear still waiting for its first shape into the picture; call before reading
+    // or showing the pixels.
+    void flushClear();
     // Forgets clips left over from an unbalanced frame.
     void resetClip();
 
     // Lets go of every rendered text line, e.g. after the renderer lost its textures.
     void dropTextLines();
-    // Number of rendered text lines currently kept.
+    // Number of rendered text lines currently kept, and their pixels' bytes.
     size_t cachedTextLines() const { return lru_.size(); }
+    size_t cachedTextBytes() const { return textBytes_; }
     // Number of shapes currently kept as textures.
     size_t cachedShapes() const;
 
     static constexpr size_t kShapeCacheLimit = 256;
     static constexpr size_t kTextCacheLimit = 256;
+    // A scene shows a few dozen lines; at twice the stage size they take about 1.5 MB.
+    static constexpr size_t kTextCacheBytes = 3u * 1024u * 1024u;
 
   private:
     struct Line {
@@ -128,11 +136,14 @@ class SdlCanvas : public Canvas {
     bool fontFailed_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::list<Line> lru_;  // most recently used first
+    size_t textBytes_ = 0;
     std::unordered_map<std::string, std::list<Line>::iterator> byKey_;
     std::vector<Clip> clips_;
     bool clippedAway_ = false;  // the current clip is empty: draw nothing
     bool retained_ = false, hasPicture_ = false;
     bool software_ = false;  // SDL's own rasteriser, which snaps vertices to pixels
+    bool clearPending_ = false;
+    Color clearColor_{0, 0, 0, 255};
     SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
     PictureCache pictureCache_{renderer_};

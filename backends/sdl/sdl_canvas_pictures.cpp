@@ -23,6 +23,7 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     local.add(Vec2{x, y});
     local.add(Vec2{x + w, y + h});
     if (offPicture(local, 1, m)) return;
+    flushClear();
     // Output pixels along each side of the box, as the target shows it.
     int pw = pixelsAlong({p1.x - p0.x, p1.y - p0.y}, outScaleX_, outScaleY_);
     int ph = pixelsAlong({p3.x - p0.x, p3.y - p0.y}, outScaleX_, outScaleY_);

@@ -289,8 +289,10 @@ void DesktopWindow::beginFrame() {
 
 void DesktopWindow::present(bool show, const Bounds* part) {
     ++presented_;
+    if (canvas_) canvas_->flushClear();
     if (path_ == RenderPath::Software) {
         if (!renderer_ || !surface_) return;
+        canvas_->flushClear();
         SDL_RenderFlush(renderer_);
         if (!show) return;
         const int w = surface_->w, h = surface_->h;
