@@ -84,9 +84,12 @@ SH
     chmod +x "$home/rest.sh"
     for path in software accelerated; do
         for run in 1 2 3; do
-            echo -n "$path, run $run: "
-            HOME="$home" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
-                "$home/rest.sh" "$seconds" build/bench/escape "--$path"
+            # A new game every run: a saved one would change the way in.
+            runhome="$(mktemp -d -p "$home")"
+            out="$(HOME="$runhome" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 1920x1080x24" \
+                "$home/rest.sh" "$seconds" build/bench/escape "--$path" 2>/dev/null)" ||
+                out="failed (exit status $?)"
+            echo "$path, run $run: $out"
         done
     done
     exit 0
