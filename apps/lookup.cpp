@@ -99,7 +99,7 @@ std::optional<plat::Vec2> clipCentre(game::Game& g, const std::string& path, std
 }
 
 bool giveItem(game::Game& g, int n) {
-    if (n < 1 || n > 51) return false;
+    if (n < 1 || n > game::itemCount()) return false;
     plat::Stage& st = g.stage();
     game::Ads& a = g.ads();
     // The item's own flag from the item table (the stored order of the flags differs).

@@ -5,6 +5,7 @@
 #include "game/content/art.h"
 #include "game/content/items.h"
 #include "game/content/puzzles.h"
+#include "game/content/scene_map.h"
 #include "game/content/scenes.h"
 #include "game/puzzles/fire_closeup.h"
 #include "game/puzzles/flower_game.h"
@@ -214,7 +215,8 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
 }
 
 void buildInventory(Library& lib, const Placements& at) {
-    for (int n = 1; n <= 51; ++n) {
+    const int items = itemCount();
+    for (int n = 1; n <= items; ++n) {
         plat::Art normal = itemArt(n, 50);
         plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
         for (const auto& s : normal) selected.push_back(s);
@@ -234,7 +236,7 @@ void buildInventory(Library& lib, const Placements& at) {
         float y = static_cast<float>(56 + 33 + (k / 6) * 380 + (k % 6) * 62);
         content.placements.push_back(place(plat::numbered("nn", k), "Slot", 1, 1, 34, y));
     }
-    for (int n = 1; n <= 51; ++n)
+    for (int n = 1; n <= items; ++n)
         content.placements.push_back(
             place(plat::numbered("md", n), plat::numbered("Item_", n), 1, 1, kItemAwayX, 0));
 
@@ -258,9 +260,9 @@ void buildInventory(Library& lib, const Placements& at) {
     pannals.scripts[1] = [](plat::Clip& c) { pannalsFrame1(c); };
 
     // Item names: frame N names item N; "end" shows none.
-    ClipDef& ntxt = add(lib, "ItemName", 52);
-    ntxt.labels["end"] = 52;
-    for (int n = 1; n <= 51; ++n)
+    ClipDef& ntxt = add(lib, "ItemName", items + 1);
+    ntxt.labels["end"] = items + 1;
+    for (int n = 1; n <= items; ++n)
         ntxt.art.push_back({n,
                             n,
                             {text(0, 0, 340, std::string(itemRow(n).name), 20, kGold,
@@ -272,7 +274,7 @@ void buildInventory(Library& lib, const Placements& at) {
     };
     ClipDef& panel = add(lib, "ExamineView", kPanelFrames);
     panel.scripts[1] = [](plat::Clip& c) { panelFrame1(c); };
-    for (int item = 1; item <= 51; ++item) {
+    for (int item = 1; item <= items; ++item) {
         const ExamineView* v = examineView(item);
         if (!v) continue;
         plat::Art a{rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3),
@@ -527,9 +529,11 @@ void buildShell(Library& lib) {
 void buildRoot(Library& lib, Services& sv) {
     ClipDef root;
     root.name = "Ads";
-    root.frames = 15;
-    root.labels = {{"playpage", 2}, {"instrcutionpage", 3}, {"main", 4}, {"finalpages", 15}};
-    for (int f = 5; f <= 14; ++f) root.labels[plat::numbered("f", f - 4)] = f;
+    // The menu, the instructions, the scenes of the scene map, then the end screen.
+    constexpr int first = kFirstSceneFrame, last = kLastSceneFrame, end = kEndFrame;
+    root.frames = end;
+    root.labels = {{"playpage", 2}, {"instrcutionpage", 3}, {"finalpages", end}};
+    for (const auto& s : kSceneMap) root.labels[std::string(s.label)] = s.frame;
     Services* services = &sv;
     root.make = [services]() {
         auto a = std::make_unique<Ads>(*services);
@@ -560,8 +564,8 @@ void buildRoot(Library& lib, Services& sv) {
           text(514, 242, 212, "at it; use others on it", 16, kInkBrown),
           text(80, 288, 640, "Walk between the rooms with the arrows at the sides.", 18, kInkBrown),
           text(80, 316, 640, "Find the clue that opens each lock, and escape!", 18, kInkBrown)}});
-    root.art.push_back({15,
-                        15,
+    root.art.push_back({end,
+                        end,
                         {picture("screens/end", 0, 0, 800, 480),
                          text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
                          text(0, 170, 800, "Your score", 22, kWhite)}});
@@ -569,9 +573,9 @@ void buildRoot(Library& lib, Services& sv) {
     root.scripts[1] = [](plat::Clip& c) { static_cast<Ads&>(c).frame1(); };
     root.scripts[2] = [](plat::Clip& c) { static_cast<Ads&>(c).frame2(); };
     root.scripts[3] = [](plat::Clip& c) { static_cast<Ads&>(c).frame3(); };
-    for (int f = 4; f <= 14; ++f)
+    for (int f = first; f <= last; ++f)
         root.scripts[f] = [f](plat::Clip& c) { static_cast<Ads&>(c).enterScene(f); };
-    root.scripts[15] = [](plat::Clip& c) { static_cast<Ads&>(c).frame15(); };
+    root.scripts[end] = [](plat::Clip& c) { static_cast<Ads&>(c).frame15(); };
 
     auto& p = root.placements;
     p.push_back(place("splash", "Splash", 1, 1));
@@ -580,43 +584,43 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("next_btn", "NextBtn", 3, 3, 300, 390));
     for (const auto& sc : sceneTable())
         p.push_back(place("scene", "Scene_" + std::string(sc.label), sc.frame, sc.frame));
-    p.push_back(place("Left_btn", "LeftArrow", 4, 14, 4, 200));
-    p.push_back(place("Right_btn", "RightArrow", 4, 14, 666, 200));
-    p.push_back(place("Down_btn", "DownArrow", 4, 14, 8, 428));
-    p.push_back(place("pannals", "Pannals", 4, 14, 724, 0));
-    p.push_back(place("tmt", "Clock", 4, 14, 8, 6));
-    p.push_back(place("adIn", "AdCountdownMark", 4, 14, 8, 46, false));
-    p.push_back(place("txt1", "CountdownText", 4, 14, 67, 49));
-    p.push_back(place("ntxt", "ItemName", 4, 14, 200, 14));
-    p.push_back(place("walk_btn", "HintBtn", 4, 14, 556, 4));
-    p.push_back(place("mute_btn", "MuteBtn", 4, 14, 640, 4));
-    p.push_back(place("pause_btn", "PauseBtn", 4, 14, 472, 4));
-    p.push_back(place("panel", "ExamineView", 4, 14));
-    p.push_back(place("called1", "Marker", 4, 14, 1000, 0));
-    p.push_back(place("again_btn", "AgainBtn", 15, 15, 280, 330));
-    p.push_back(place("total_txt", "ScoreText", 15, 15, 200, 220));
+    p.push_back(place("Left_btn", "LeftArrow", first, last, 4, 200));
+    p.push_back(place("Right_btn", "RightArrow", first, last, 666, 200));
+    p.push_back(place("Down_btn", "DownArrow", first, last, 8, 428));
+    p.push_back(place("pannals", "Pannals", first, last, 724, 0));
+    p.push_back(place("tmt", "Clock", first, last, 8, 6));
+    p.push_back(place("adIn", "AdCountdownMark", first, last, 8, 46, false));
+    p.push_back(place("txt1", "CountdownText", first, last, 67, 49));
+    p.push_back(place("ntxt", "ItemName", first, last, 200, 14));
+    p.push_back(place("walk_btn", "HintBtn", first, last, 556, 4));
+    p.push_back(place("mute_btn", "MuteBtn", first, last, 640, 4));
+    p.push_back(place("pause_btn", "PauseBtn", first, last, 472, 4));
+    p.push_back(place("panel", "ExamineView", first, last));
+    p.push_back(place("called1", "Marker", first, last, 1000, 0));
+    p.push_back(place("again_btn", "AgainBtn", end, end, 280, 330));
+    p.push_back(place("total_txt", "ScoreText", end, end, 200, 220));
     p.push_back(place("rateBtn", "RateBtn", 2, 3, 640, 420));
-    p.push_back(place("rateBtn", "RateBtn", 15, 15, 640, 420));
+    p.push_back(place("rateBtn", "RateBtn", end, end, 640, 420));
     p.push_back(place("moreLink", "MoreGamesLink", 2, 2, 20, 420));
     p.push_back(place("devLink", "DeveloperLink", 2, 2, 260, 420));
     p.push_back(place("soundLink", "SoundCreditsLink", 3, 3, 20, 420));
-    p.push_back(place("moreGames", "MoreGames", 15, 15, 20, 250));
-    p.push_back(place("otherLink", "OtherGameLink", 15, 15, 560, 250));
+    p.push_back(place("moreGames", "MoreGames", end, end, 20, 250));
+    p.push_back(place("otherLink", "OtherGameLink", end, end, 560, 250));
     // The check clip, made anew on every scene screen.
-    for (int f = 4; f <= 14; ++f) p.push_back(place("netCheck", "ConnectionCheck", f, f));
-    p.push_back(place("mute_bg", "Settings", 4, 14, 0, -650));
-    p.push_back(place("menubg", "Pause", 4, 14, 0, -590));
-    p.push_back(place("BlackTween", "Cover", 4, 14, 0, 0, false));
-    p.push_back(place("BlackTween1", "BlackFade", 2, 15));
-    p.push_back(place("popUp", "Offline", 1, 15, 0, 0, false));
+    for (int f = first; f <= last; ++f) p.push_back(place("netCheck", "ConnectionCheck", f, f));
+    p.push_back(place("mute_bg", "Settings", first, last, 0, -650));
+    p.push_back(place("menubg", "Pause", first, last, 0, -590));
+    p.push_back(place("BlackTween", "Cover", first, last, 0, 0, false));
+    p.push_back(place("BlackTween1", "BlackFade", 2, end));
+    p.push_back(place("popUp", "Offline", 1, end, 0, 0, false));
     // Above the notice, so that Decline works while the game is held offline.
-    p.push_back(place("watch_vid", "HintOffer", 4, 14, 0, 0, false));
-    p.push_back(place("nMc", "AdHolder", 1, 15));
+    p.push_back(place("watch_vid", "HintOffer", first, last, 0, 0, false));
+    p.push_back(place("nMc", "AdHolder", 1, end));
     p.push_back(place("exitDlg", "ExitDialog", 2, 2, 0, 0, false));
-    p.push_back(place("lockClip", "LockClip", 1, 15));
-    p.push_back(place("unlockClip", "UnlockClip", 1, 15));
-    p.push_back(place("ftxt", "StatusText", 1, 15, 4, 466));
-    p.push_back(place("saveNotice", "SaveNotice", 1, 15, 0, 0, false));
+    p.push_back(place("lockClip", "LockClip", 1, end));
+    p.push_back(place("unlockClip", "UnlockClip", 1, end));
+    p.push_back(place("ftxt", "StatusText", 1, end, 4, 466));
+    p.push_back(place("saveNotice", "SaveNotice", 1, end, 0, 0, false));
     lib.add(std::move(root));
 }
 

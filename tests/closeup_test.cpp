@@ -148,7 +148,7 @@ TEST_F(CloseupFixture, OtherHotspotsIgnoreClicksWhileACloseupIsBusy) {
 
 TEST_F(CloseupFixture, ListWithOnlyThePlaceholderLeavesEveryHotspotInactive) {
     newGame();
-    MyVar.MArr2 = plat::List{plat::Value("")};
+    MyVar.marr(2) = plat::List{plat::Value("")};
     enter("f1");
     for (int k = 1; k <= 4; ++k) {
         EXPECT_EQ(hot(k).currentFrame(), 2);
@@ -180,7 +180,7 @@ TEST_F(CloseupFixture, RetiredHotspotIgnoresClicksAtOnceAndAfterASceneChange) {
     tap("scene.dor.d3");
     wait(300);
     EXPECT_EQ(zoom(3).currentFrame(), 1);
-    EXPECT_EQ(MyVar.MArr1, (plat::List{plat::Value(""), plat::Value(2), plat::Value(4)}));
+    EXPECT_EQ(MyVar.marr(1), (plat::List{plat::Value(""), plat::Value(2), plat::Value(4)}));
 
     enter("f1");
     enter("main");
@@ -191,7 +191,7 @@ TEST_F(CloseupFixture, RetiredHotspotIgnoresClicksAtOnceAndAfterASceneChange) {
         EXPECT_EQ(zoom(k).currentFrame(), 1);
     }
     dor().arrSpliceFun(9);  // not listed: only the open-close-up values change
-    EXPECT_EQ(MyVar.MArr1.size(), 3u);
+    EXPECT_EQ(MyVar.marr(1).size(), 3u);
 }
 
 TEST_F(CloseupFixture, AddedHotspotWaitsForTheOpenCloseupToClose) {

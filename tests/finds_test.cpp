@@ -17,7 +17,7 @@ struct FindsFixture : SpotsFixture {
             case Holder::AfterLook:
                 // The after-look that holds the wood, its hotspot retired by the use.
                 MyVar.ookroap_hitted = true;
-                game::spliceNumber(MyVar.MArr3, p.at.n);
+                game::spliceNumber(MyVar.marr(3), p.at.n);
                 run("goto " + scene);
                 return "scene.dor.m" + std::to_string(p.at.n) + "." + name;
             default:
@@ -196,12 +196,12 @@ TEST_F(FindsFixture, DoorsMoveAtOnceAndOnlyWithNoCloseupOpen) {
     EXPECT_EQ(MyVar.TopCount, 1) << "before the axe, a close-up";
     closeCloseup();
     MyVar.axe1_hitted = true;
-    game::spliceNumber(MyVar.MArr6, 1);
+    game::spliceNumber(MyVar.marr(6), 1);
     enter("f5");
     tap("scene.dor.m1.like");
     EXPECT_EQ(ads().currentLabel(), "f9");
     MyVar.key1_hitted = true;
-    game::spliceNumber(MyVar.MArr8, 4);
+    game::spliceNumber(MyVar.marr(8), 4);
     run("goto f7");
     tap("scene.dor.m4.hint");
     EXPECT_EQ(ads().currentLabel(), "f6");

@@ -4,6 +4,7 @@
 #include "game/content/scene_map.h"
 #include "game/content/scenes.h"
 #include "game/shell/not_built.h"
+#include "game/state/bounds.h"
 #include "game_fixture.h"
 #include "host/store.h"
 
@@ -203,7 +204,7 @@ TEST_F(GameFixture, PlayAgainResetsAndOffersNoContinue) {
     EXPECT_EQ(MyVar.so->size(), 0u);
     EXPECT_FALSE(MyVar.key1_taken || MyVar.puzzlesolved3 || MyVar.open26 || MyVar.seen_2 ||
                  MyVar.flower);
-    EXPECT_EQ(plat::toDisplay(MyVar.MArr1), "[\"\", 1, 2, 3, 4]");
+    EXPECT_EQ(plat::toDisplay(MyVar.marr(1)), "[\"\", 1, 2, 3, 4]");
     EXPECT_TRUE(MyVar.HitClip) << "reset_fun leaves HitClip to the next first entry";
     EXPECT_EQ(ads().score, 0);
     EXPECT_EQ(ads().min + ":" + ads().sec, "01:01") << "the finished game's clock text stays";
@@ -240,13 +241,14 @@ TEST(StateStore, HotspotNumbersAreCutFromPositionOne) {
 
 TEST(StateStore, ResetRestoresListsAndFlags) {
     game::MyVarT m;
-    m.MArr5 = {plat::Value("")};
+    m.marr(5) = {plat::Value("")};
     m.win_taken = m.open1 = true;
     m.lastFrame = 9;
     m.bgf = 2;
     m.HitClip = true;
     m.reset_fun();
-    for (int n = 1; n <= 10; ++n) EXPECT_EQ(m.marr(n), game::MyVarT::startList(n));
+    for (int n = 1; n <= static_cast<int>(game::contentBounds().lists.size()); ++n)
+        EXPECT_EQ(m.marr(n), game::MyVarT::startList(n));
     EXPECT_FALSE(m.win_taken || m.open1);
     EXPECT_EQ(m.lastFrame, 0);
     EXPECT_EQ(m.bgf, 1);

@@ -11,8 +11,22 @@
 #include "backends/fake/test_audio.h"
 #include "backends/fake/test_services.h"
 #include "engine/stage.h"
+#include "game/content/scene_map.h"
 #include "game/game.h"
 #include "game/state/my_var.h"
+
+// A root frame that shows a scene of the scene map (the rest is outside play).
+inline bool inScene(int frame) {
+    return frame >= game::kFirstSceneFrame && frame <= game::kLastSceneFrame;
+}
+
+// A seed of a row's own, from its name: random taps drawn for one row stay the same when
+// rows are added or moved.
+inline uint32_t rowSeed(std::string_view name) {
+    uint32_t h = 2166136261u;
+    for (unsigned char c : name) h = (h ^ c) * 16777619u;
+    return h;
+}
 
 struct GameFixture : ::testing::Test {
     std::filesystem::path dir;

@@ -247,7 +247,7 @@ TEST_F(IconFixture, SolvingOpensAfterThePauseAndTheRewardsRetireTheHotspot) {
     EXPECT_FALSE(P("pt1")->visible);
     tap(base + ".pt2");
     EXPECT_TRUE(held(19));
-    const plat::List& list = MyVar.MArr5;
+    const plat::List& list = MyVar.marr(5);
     EXPECT_EQ(std::count(list.begin(), list.end(), plat::Value(int32_t{3})), 0);
     wait(400 + 300 + 1000);
     EXPECT_EQ(MyVar.TopCount, 0);
@@ -386,7 +386,7 @@ TEST_F(TinFixture, SolvingOpensAfterThePauseWithTheTilesStill) {
     wait(400 + 300 + 1000);
     EXPECT_TRUE(held(35) && held(36));
     EXPECT_EQ(MyVar.TopCount, 0);
-    const plat::List& list = MyVar.MArr10;
+    const plat::List& list = MyVar.marr(10);
     EXPECT_EQ(std::count(list.begin(), list.end(), plat::Value(int32_t{2})), 0);
 }
 

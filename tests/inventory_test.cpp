@@ -39,7 +39,7 @@ struct InventoryFixture : GameFixture {
     }
     std::set<int> selectedItems() {
         std::set<int> sel;
-        for (int n = 1; n <= 51; ++n)
+        for (int n = 1; n <= game::itemCount(); ++n)
             if (md(n).currentFrame() == 2) sel.insert(n);
         return sel;
     }
@@ -137,7 +137,7 @@ TEST_F(InventoryFixture, ExamineViewOpensUnlessTheOpenViewBlocksIt) {
                 << "md" << r.item << " pressed over view frame " << from;
         }
     }
-    for (int n = 1; n <= 51; ++n) {
+    for (int n = 1; n <= game::itemCount(); ++n) {
         if (std::none_of(std::begin(rows), std::end(rows),
                          [n](const Row& r) { return r.item == n; })) {
             EXPECT_EQ(game::examineView(n), nullptr) << "item " << n;
@@ -272,7 +272,7 @@ TEST_F(InventoryFixture, PageButtonsStopAtTheFirstAndFourthPage) {
 TEST_F(InventoryFixture, ATwentyThirdItemWaitsOutOfSightUntilASlotFrees) {
     newGame();
     std::vector<int> taken;
-    for (int n = 1; n <= 51 && taken.size() < 23; ++n)
+    for (int n = 1; n <= game::itemCount() && taken.size() < 23; ++n)
         if (!game::examineView(n)) taken.push_back(n);
     for (int n : taken) give({n});
     ASSERT_EQ(ads().array.size(), 23u);

@@ -19,6 +19,13 @@ using game::MyVar;
 
 namespace {
 
+// Every lock of the lock table, by its puzzle number.
+std::vector<int> lockNumbers() {
+    std::vector<int> n;
+    for (const game::LockRow& r : game::lockTable()) n.push_back(r.puzzle);
+    return n;
+}
+
 std::string str(int n) {
     return std::to_string(n);
 }
@@ -202,8 +209,7 @@ TEST_P(EveryLock, OpensRetiresAndGivesItsRewardsAsTabled) {
     EXPECT_EQ(MyVar.TopCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, EveryLock,
-                         ::testing::Values(1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Locks, EveryLock, ::testing::ValuesIn(lockNumbers()),
                          [](const auto& p) { return "puzzle" + std::to_string(p.param); });
 
 TEST(LockTable, SequenceTargetsAreWhatTheButtonsCanSpell) {
@@ -407,7 +413,7 @@ TEST_F(LockFixture, NineShowsItsRewardInTheOpenLookUntilTaken) {
     tap(lockPath() + ".pt1");
     wait(2000);
     // Listed again only to look into the emptied lock.
-    MyVar.MArr6 = game::MyVarT::startList(6);
+    MyVar.marr(6) = game::MyVarT::startList(6);
     run("goto f4");
     run("goto f5");
     open();
@@ -560,6 +566,5 @@ TEST_P(LockChaos, QuietAfterAnyTapsAndStillFinishable) {
     EXPECT_FALSE(st().inputLocked);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, LockChaos,
-                         ::testing::Values(1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14),
+INSTANTIATE_TEST_SUITE_P(Locks, LockChaos, ::testing::ValuesIn(lockNumbers()),
                          [](const auto& p) { return "puzzle" + std::to_string(p.param); });

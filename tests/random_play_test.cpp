@@ -119,7 +119,7 @@ struct RandomPlay : GameFixture, ::testing::WithParamInterface<uint32_t> {
         std::vector<std::string> broken;
         if (st().inputLocked) broken.push_back("the input lock is on");
         const int frame = ads().currentFrame();
-        if (frame >= 4 && frame <= 14) {
+        if (inScene(frame)) {
             if (MyVar.lastFrame != frame)
                 broken.push_back("scene " + std::to_string(frame) + " is shown but lastFrame is " +
                                  std::to_string(MyVar.lastFrame));

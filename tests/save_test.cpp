@@ -8,6 +8,7 @@
 #include "backends/sdl/file_store.h"
 #include "game/content/items.h"
 #include "game/scenes/use_spots.h"
+#include "game/state/bounds.h"
 #include "game_fixture.h"
 #include "host/store.h"
 
@@ -64,10 +65,11 @@ std::vector<std::string> recordKeys() {
         "ans",        "pFrame",       "gesec",     "puzzlearry",  "arr",      "sub",
         "mm",         "array",        "TopCount",  "ZoomCount",   "NCount",   "cnt",
         "ClueCount",  "menu_clicked", "HitClip",   "EntClip",     "down_num", "ZoomClip"};
-    for (int n = 1; n <= 10; ++n) k.push_back("MArr" + std::to_string(n));
-    for (int n = 1; n <= 14; ++n) k.push_back("puzzlesolved" + std::to_string(n));
-    for (int n = 1; n <= 26; ++n) k.push_back("open" + std::to_string(n));
-    for (int n = 1; n <= 3; ++n) k.push_back("seen_" + std::to_string(n));
+    for (size_t n = 1; n <= game::contentBounds().lists.size(); ++n)
+        k.push_back("MArr" + std::to_string(n));
+    for (const auto& f : game::puzzleFlags()) k.push_back(f.name);
+    for (const auto& f : game::openFlags()) k.push_back(f.name);
+    for (const auto& f : game::seenFlags()) k.push_back(f.name);
     for (const auto& f : game::takenFlags()) k.push_back(f.name);
     k.push_back("flower");
     for (const auto& f : game::useFlags()) k.push_back(f.name);
@@ -140,8 +142,8 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     MyVar.menu_clicked = true;
     MyVar.EntClip = true;
     a.MarrSpliceFun1(2);
-    MyVar.MArr10 = {Value("")};
-    MyVar.MArr6.emplace_back(int32_t{3});
+    MyVar.marr(10) = {Value("")};
+    MyVar.marr(6).emplace_back(int32_t{3});
     // Every other flag, so a flag read into its neighbour's field shows.
     const std::vector<std::string> flags = flagNames();
     for (size_t i = 0; i < flags.size(); ++i) *flagField(flags[i]) = i % 2 == 0;
@@ -192,7 +194,7 @@ TEST_P(RoundTrip, EveryKeyComesBackWithItsType) {
     // (several of the flags set above are such uses): the lists come back as those leave them.
     const game::MyVarT before = MyVar;
     game::completeInputOnCalls();
-    for (int n = 1; n <= 10; ++n) {
+    for (size_t n = 1; n <= game::contentBounds().lists.size(); ++n) {
         const std::string name = "MArr" + std::to_string(n);
         rows.push_back({name, myVar(name), [name] { return myVar(name); }});
     }
@@ -335,7 +337,9 @@ TEST_F(SaveFixture, StoredNumbersAtTheEdgesOfTheirRangesAreKept) {
          [](Json& j) {
              j["MArr5"] = Json::array({"", 6, 5, 4, 3, 2, 1});
          },
-         [](SaveFixture&) { EXPECT_EQ(plat::toDisplay(MyVar.MArr5), "[\"\", 6, 5, 4, 3, 2, 1]"); }},
+         [](SaveFixture&) {
+             EXPECT_EQ(plat::toDisplay(MyVar.marr(5)), "[\"\", 6, 5, 4, 3, 2, 1]");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 
 #include "backends/fake/memory_store.h"
 #include "game/content/items.h"
+#include "game/state/bounds.h"
 #include "game/state/record.h"
 
 using game::FieldDesc;
@@ -45,6 +46,7 @@ struct State : game::ClockFields,
 
 // A value of the field's kind that no field starts with; n makes them differ.
 Value unusual(FieldKind k, int32_t n) {
+    const int32_t items = game::contentBounds().items;
     switch (k) {
         case FieldKind::Bool:
             return true;
@@ -58,7 +60,7 @@ Value unusual(FieldKind k, int32_t n) {
         case FieldKind::List:
             return List{Value(n), Value("x")};
         case FieldKind::Items:
-            return List{Value(int32_t{1 + n % 51}), Value(int32_t{1 + (n + 7) % 51})};
+            return List{Value(int32_t{1 + n % items}), Value(int32_t{1 + (n + 7) % items})};
         case FieldKind::Hotspots:
             return List{Value(""), Value(n)};
         case FieldKind::Handle:

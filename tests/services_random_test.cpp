@@ -77,8 +77,8 @@ struct ServicesRandom : GameFixture, ::testing::WithParamInterface<uint32_t> {
         } else if (pick < 93) {
             // The end of the game, as the final door leads there (which no press reaches
             // while the offer or a panel covers the scene).
-            if (ads().currentFrame() >= 4 && ads().currentFrame() <= 14 && !MyVar.Hint_clicked &&
-                !ads().mutStart && !st().inputLocked && chance(0.3))
+            if (inScene(ads().currentFrame()) && !MyVar.Hint_clicked && !ads().mutStart &&
+                !st().inputLocked && chance(0.3))
                 line("goto finalpages");
         } else {
             line("tap " + std::to_string(between(0, 800)) + " " + std::to_string(between(0, 480)));
@@ -96,13 +96,13 @@ struct ServicesRandom : GameFixture, ::testing::WithParamInterface<uint32_t> {
         if (!online && watching && !notice) broken.push_back("offline in a game, yet no notice");
         const std::string banner = sim().bannerShowing();
         const int frame = ads().currentFrame();
-        plat::Clip* offer = frame >= 4 && frame <= 14 ? clip("watch_vid") : nullptr;
+        plat::Clip* offer = inScene(frame) ? clip("watch_vid") : nullptr;
         const bool offerOpen = offer && offer->visible;
         if (banner != "none") {
             if (notice) broken.push_back("a banner over the offline notice");
             if (offerOpen) broken.push_back("a banner over the hint offer");
             if (ads().mutStart) broken.push_back("a banner over the settings panel");
-            if (frame <= 3 || frame == 15) broken.push_back("a banner outside play");
+            if (!inScene(frame)) broken.push_back("a banner outside play");
         }
         if (MyVar.Hint_clicked != offerOpen)
             broken.push_back(std::string("Hint_clicked is ") +

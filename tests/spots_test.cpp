@@ -256,10 +256,10 @@ namespace {
 // continued in a new process: the game always comes back to rest with input on, and the
 // spot shows its finished look.
 TEST_F(SpotsFixture, TapsAndRestartsDuringEveryUseLeaveTheGameWhole) {
-    std::mt19937 rng(8);
     std::uniform_real_distribution<float> x(0, 800), y(0, 480);
     for (const UseSpot& r : game::useSpots()) {
         if (r.animFrom == 0 || r.name == "win_hitted") continue;
+        std::mt19937 rng(rowSeed(r.name));
         for (bool restart : {false, true}) {
             SCOPED_TRACE(std::string(r.name) + (restart ? " restart" : " taps"));
             fresh();

@@ -466,7 +466,9 @@ Result Driver::exec(const std::string& raw, int lineNo) {
     }
     if (cmd == "item") {
         double n;
-        if (!need(1) || !toNumber(w[1], n, 1, 51, true)) return bad("usage: item N (1 to 51)");
+        const int items = game::itemCount();
+        if (!need(1) || !toNumber(w[1], n, 1, items, true))
+            return bad("usage: item N (1 to " + std::to_string(items) + ")");
         return tapItem(static_cast<int>(n), lineNo);
     }
     if (cmd == "guard") {
@@ -493,7 +495,9 @@ Result Driver::exec(const std::string& raw, int lineNo) {
     }
     if (cmd == "give") {
         double n;
-        if (!need(1) || !toNumber(w[1], n, 1, 51, true)) return bad("usage: give N (1 to 51)");
+        const int items = game::itemCount();
+        if (!need(1) || !toNumber(w[1], n, 1, items, true))
+            return bad("usage: give N (1 to " + std::to_string(items) + ")");
         const int id = static_cast<int>(n);
         game::Ads& a = game_->ads();
         // The item's own flag from the item table (the stored order of the flags differs).

@@ -13,7 +13,7 @@ constexpr Color kRed{214, 69, 65}, kOrange{235, 149, 50}, kYellow{242, 203, 72},
     kWhite{235, 235, 235};
 
 // shape: 0 disc, 1 square, 2 triangle, 3 diamond, 4 key, 5 bar, 6 star, 7 drop
-const std::array<ItemRow, 51> kItems{{
+constexpr ItemRow kItems[] = {
     {1, "Rope", "Ro", 5, kBrown, &MyVarT::roap_taken},
     {2, "Small key", "Ke", 4, kGrey, &MyVarT::key1_taken},
     {3, "Bucket", "Bu", 1, kGrey, &MyVarT::bucket_taken},
@@ -65,7 +65,16 @@ const std::array<ItemRow, 51> kItems{{
     {49, "Burner", "Bn", 7, kYellow, &MyVarT::bourn_taken},
     {50, "Puzzle piece", "PP", 3, kPink, &MyVarT::piece_taken},
     {51, "Exit key", "EK", 4, kGreen, &MyVarT::win_taken},
-}};
+};
+
+// Item numbers are the rows' places, from 1, each with a taken flag.
+constexpr bool numbered() {
+    int n = 0;
+    for (const auto& r : kItems)
+        if (r.number != ++n || !r.taken) return false;
+    return true;
+}
+static_assert(numbered(), "items are numbered 1, 2, ... in the table's order");
 
 const ExamineView kViews[] = {
     {3, 2, {{3, 11}}},          {5, 3, {{2, 2}, {4, 11}}},  {7, 4, {{2, 4}, {6, 11}}},
@@ -84,12 +93,16 @@ plat::Shape poly(std::initializer_list<plat::Vec2> pts, Color c) {
 }
 }  // namespace
 
-const std::array<ItemRow, 51>& itemTable() {
+std::span<const ItemRow> itemTable() {
     return kItems;
 }
 
+int itemCount() {
+    return static_cast<int>(std::size(kItems));
+}
+
 const ItemRow& itemRow(int number) {
-    if (number < 1 || number > 51) return kItems[0];
+    if (number < 1 || number > itemCount()) return kItems[0];
     return kItems[static_cast<size_t>(number - 1)];
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// The 51 inventory items: names, pictures and the nine examine views.
+// The inventory items: names, pictures and the examine views.
 #include <array>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "engine/canvas.h"
@@ -21,8 +22,9 @@ struct ItemRow {
     bool MyVarT::*taken;  // the flag the taking clip sets
 };
 
-const std::array<ItemRow, 51>& itemTable();
-const ItemRow& itemRow(int number);  // 1 to 51
+std::span<const ItemRow> itemTable();
+int itemCount();                     // item numbers run from 1 to this
+const ItemRow& itemRow(int number);  // 1 to itemCount()
 // The item's picture in a box of `size` centred on the origin.
 plat::Art itemArt(int number, float size);
 

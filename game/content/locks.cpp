@@ -9,7 +9,7 @@ using M = MyVarT;
 // last frame gives nothing away; frame n shows the number n.
 constexpr int kDialFrames = 12;
 
-constexpr std::array<LockRow, 12> kLocks{{
+constexpr LockRow kLocks[] = {
     {.puzzle = 1,
      .scene = "f8",
      .hotspot = 2,
@@ -241,14 +241,15 @@ constexpr std::array<LockRow, 12> kLocks{{
               .move = {0, 30},
               .inputs = {"locks/armour-button-1", "locks/armour-button-2"},
               .clue = "locks/armour-clue"}},
-}};
+};
 
-// A lock the player could not open, or one that names what does not exist, fails the build.
+// A lock the player could not open, or one that names what does not exist, fails the build
+// (the items and lists it names are checked against their tables by the table tests).
 constexpr bool valid(const LockRow& r) {
     if (!r.solved || !r.opened || r.condition.empty() || r.retires.empty()) return false;
     if (r.rewards.empty() || r.lastAnimFrame < 3) return false;
     for (const auto& w : r.rewards)
-        if (!w.taken || w.item < 1 || w.item > 51) return false;
+        if (!w.taken || w.item < 1) return false;
     if (r.dials()) {
         if (r.solution.size() < 2 || !r.sequence.empty()) return false;
         for (int s : r.solution)
@@ -267,11 +268,8 @@ constexpr bool valid(const LockRow& r) {
     if (r.rewardInOpenLook && k.inside.empty()) return false;
     for (const auto& cut : r.retires) {
         if (const ListCut* c = std::get_if<ListCut>(&cut)) {
-            // Only these lists have a cut of their own on the game controller.
-            const int l = c->list;
-            if (!(l == 1 || l == 2 || l == 3 || l == 4 || l == 9 || l == 10) || c->hotspot < 1)
-                return false;
-        } else if (std::get<ItemOut>(cut).item < 1 || std::get<ItemOut>(cut).item > 51) {
+            if (c->list < 1 || c->hotspot < 1) return false;
+        } else if (std::get<ItemOut>(cut).item < 1) {
             return false;
         }
     }
@@ -307,7 +305,7 @@ const std::vector<LockClue>& lockClues() {
     return kClues;
 }
 
-const std::array<LockRow, 12>& lockTable() {
+std::span<const LockRow> lockTable() {
     return kLocks;
 }
 

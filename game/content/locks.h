@@ -1,9 +1,10 @@
 #pragma once
-// The twelve locks of one design: where each lies, what its input takes, the condition met
+// The locks of one design: where each lies, what its input takes, the condition met
 // elsewhere, what its opening retires, and the rewards lying in it.
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -32,7 +33,7 @@ struct Few {
     constexpr const T* end() const { return v.data() + n; }
 };
 
-// Hotspot `hotspot` leaves MyVar.MArr<list> (the game controller's MarrSpliceFun<list>).
+// Hotspot `hotspot` leaves MyVar.MArr<list>, a list whose scene row has `namedCut`.
 struct ListCut {
     int list = 0;
     int hotspot = 0;
@@ -104,7 +105,7 @@ struct LockClue {
     float scale = 1;
 };
 
-const std::array<LockRow, 12>& lockTable();
+std::span<const LockRow> lockTable();
 const std::vector<LockClue>& lockClues();
 const LockRow* lockRow(int puzzle);
 const LockRow* lockAt(std::string_view scene, int hotspot);

@@ -20,7 +20,7 @@ struct SceneLink {
     SceneEntry entry{};
 };
 
-inline constexpr std::array<SceneLink, 11> kSceneMap{{
+inline constexpr auto kSceneMap = std::to_array<SceneLink>({
     {4, "main", "f1", "f4", {.first = true}},
     {5, "f1", "main", "f2"},
     {6, "f2", "f1", "f3"},
@@ -32,7 +32,18 @@ inline constexpr std::array<SceneLink, 11> kSceneMap{{
     {12, "f8", "f5", "f7"},
     {13, "f9", "f5", "f8"},
     {14, "f10", "", "", {.side = true}},
-}};
+});
+
+// The scenes are root frames one after another in the map's order; the end screen follows.
+inline constexpr int kFirstSceneFrame = kSceneMap.front().frame;
+inline constexpr int kLastSceneFrame = kSceneMap.back().frame;
+inline constexpr int kEndFrame = kLastSceneFrame + 1;
+constexpr bool framesInOrder() {
+    for (size_t i = 0; i < kSceneMap.size(); ++i)
+        if (kSceneMap[i].frame != kFirstSceneFrame + static_cast<int>(i)) return false;
+    return true;
+}
+static_assert(framesInOrder(), "scene frames follow one another in the map's order");
 
 // The scene a new game starts in.
 inline const SceneLink& firstScene() {

@@ -1,5 +1,5 @@
 #pragma once
-// The ten scenes with close-ups and the side scene: their look, hotspots and controllers.
+// The scenes with close-ups and the side scene: their look, hotspots and controllers.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -33,6 +33,10 @@ struct ControllerRow {
     int pairs;       // hotspot and zoom clip pairs
     bool scaleOnly;  // close-ups grow without fading in and shrink to nothing
     ClueLock clue;
+    std::vector<int32_t> start;  // the list's hotspots as a new game starts
+    // Clips cut hotspots from this list by name (the game controller's MarrSpliceFun<list>),
+    // and only such a list loses one when a lock opens.
+    bool namedCut = false;
 };
 
 struct SceneRow {

@@ -36,24 +36,6 @@ std::string pictureDef(int item) {
     return plat::numbered("LockRewardPicture_", item);
 }
 
-void (Ads::*listCut(int list))(int32_t) {
-    switch (list) {
-        case 1:
-            return &Ads::MarrSpliceFun1;
-        case 2:
-            return &Ads::MarrSpliceFun2;
-        case 3:
-            return &Ads::MarrSpliceFun3;
-        case 4:
-            return &Ads::MarrSpliceFun4;
-        case 9:
-            return &Ads::MarrSpliceFun9;
-        case 10:
-            return &Ads::MarrSpliceFun10;
-    }
-    return nullptr;  // the table's check allows no other list
-}
-
 plat::Placement place(const std::string& name, const std::string& def, int from, int to, float x,
                       float y) {
     plat::Placement p;
@@ -221,7 +203,7 @@ void Lock::open() {
     MyVar.*row.solved = true;
     for (const LockRetire& cut : row.retires) {
         if (const ListCut* c = std::get_if<ListCut>(&cut)) {
-            if (auto f = listCut(c->list)) (a.*f)(c->hotspot);
+            spliceNumber(MyVar.marr(c->list), c->hotspot);
         } else {
             a.PanelSpliceFun(std::get<ItemOut>(cut).item);
         }

@@ -1,5 +1,5 @@
 #pragma once
-// The lock of one design that twelve puzzles share: a cover, dials or a row of buttons, a
+// The lock of one design that the lock rows share: a cover, dials or a row of buttons, a
 // test after every input, the opening animation and the rewards lying in the opened lock.
 #include <string>
 

@@ -209,7 +209,7 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
 }  // namespace
 
 void buildStateViews(plat::Library& lib, Placements& at) {
-    for (int item = 1; item <= 51; ++item) {
+    for (int item = 1; item <= itemCount(); ++item) {
         ClipDef p;
         p.name = "ViewPicture_" + std::to_string(item);
         p.frames = 1;

@@ -119,12 +119,12 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     // From a Left, Right or Down press until its fade has ended.
     bool sceneChangeRunning();
     plat::TimerId sceneMoveDelay = 0;
-    void MarrSpliceFun1(int32_t n) { spliceNumber(MyVar.MArr1, n); }
-    void MarrSpliceFun2(int32_t n) { spliceNumber(MyVar.MArr2, n); }
-    void MarrSpliceFun3(int32_t n) { spliceNumber(MyVar.MArr3, n); }
-    void MarrSpliceFun4(int32_t n) { spliceNumber(MyVar.MArr4, n); }
-    void MarrSpliceFun9(int32_t n) { spliceNumber(MyVar.MArr9, n); }
-    void MarrSpliceFun10(int32_t n) { spliceNumber(MyVar.MArr10, n); }
+    void MarrSpliceFun1(int32_t n) { spliceNumber(MyVar.marr(1), n); }
+    void MarrSpliceFun2(int32_t n) { spliceNumber(MyVar.marr(2), n); }
+    void MarrSpliceFun3(int32_t n) { spliceNumber(MyVar.marr(3), n); }
+    void MarrSpliceFun4(int32_t n) { spliceNumber(MyVar.marr(4), n); }
+    void MarrSpliceFun9(int32_t n) { spliceNumber(MyVar.marr(9), n); }
+    void MarrSpliceFun10(int32_t n) { spliceNumber(MyVar.marr(10), n); }
 
     // ---- inventory ----
     void inventrys() { inventory.inventrys(); }

@@ -10,6 +10,7 @@
 #include "engine/clip.h"
 #include "engine/stage.h"
 #include "engine/value.h"
+#include "game/state/bounds.h"
 #include "host/ad_clients.h"
 
 namespace game {
@@ -29,9 +30,9 @@ struct ClockFields {
 
 // The inventory panel.
 struct InventoryFields {
-    std::vector<int32_t> array;  // held items, newest first: array[k] lies in slot nn k
-    int32_t total = 51;
-    plat::ClipRef anothermov;  // the item clip pressed last
+    std::vector<int32_t> array;             // held items, newest first: array[k] lies in slot nn k
+    int32_t total = contentBounds().items;  // item numbers run from 1 to this
+    plat::ClipRef anothermov;               // the item clip pressed last
     plat::Glow blow;
 };
 

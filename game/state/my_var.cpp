@@ -1,5 +1,6 @@
 #include "game/state/my_var.h"
 
+#include "game/state/bounds.h"
 #include "game/state/schema.h"
 
 namespace game {
@@ -39,45 +40,27 @@ const std::vector<FlagField>& seenFlags() {
 }
 
 plat::List MyVarT::startList(int n) {
-    switch (n) {
-        case 1:
-            return numbers({1, 2, 3, 4});
-        case 2:
-            return numbers({1, 2, 3, 4});
-        case 3:
-            return numbers({1, 2, 3});
-        case 4:
-            return numbers({2, 3, 4});
-        case 5:
-            return numbers({1, 2, 3, 4, 5, 6});
-        case 6:
-            return numbers({1, 2, 3, 4, 5});
-        case 7:
-            return numbers({1, 2, 3});
-        case 8:
-            return numbers({2, 3, 4});
-        case 9:
-            return numbers({1, 2, 3, 4, 5});
-        case 10:
-            return numbers({2, 4, 5});
-    }
-    return numbers({});
+    const auto& lists = contentBounds().lists;
+    if (n < 1 || n > static_cast<int>(lists.size())) return numbers({});
+    plat::List l{plat::Value("")};
+    for (int32_t k : lists[static_cast<size_t>(n - 1)].start) l.emplace_back(k);
+    return l;
 }
 
 plat::List& MyVarT::marr(int n) {
-    plat::List* all[] = {&MArr1, &MArr2, &MArr3, &MArr4, &MArr5,
-                         &MArr6, &MArr7, &MArr8, &MArr9, &MArr10};
+    // MyVar itself is made before the content's tables: its lists start at their first use.
+    if (MArr.empty())
+        for (int k = 1; k <= static_cast<int>(contentBounds().lists.size()); ++k)
+            MArr.push_back(startList(k));
     static plat::List none;
-    if (n < 1 || n > 10) {
+    if (n < 1 || n > static_cast<int>(MArr.size())) {
         none = numbers({});
         return none;
     }
-    return *all[n - 1];
+    return MArr[static_cast<size_t>(n - 1)];
 }
 
-MyVarT::MyVarT() {
-    for (int n = 1; n <= 10; ++n) marr(n) = startList(n);
-}
+MyVarT::MyVarT() = default;
 
 void MyVarT::reset_fun() {
     StateRefs v;

@@ -75,7 +75,9 @@ struct MyVarT {
     int32_t TopCount = 0;
     int32_t down_num = 0;
     bool HitClip = false;
-    plat::List MArr1, MArr2, MArr3, MArr4, MArr5, MArr6, MArr7, MArr8, MArr9, MArr10;
+    // The hotspot lists, MArr[n - 1] is list n (stored as MArr<n>): one per close-up
+    // controller, as many as the scene table has. Reach them through marr(n).
+    std::vector<plat::List> MArr;
 
     // Stored, but nothing changes them.
     std::string ZoomCount;
@@ -108,15 +110,16 @@ struct MyVarT {
     MyVarT();
     void reset_fun();
 
-    // List n (1 to 10).
+    // Hotspot list n (from 1), as its scene row starts it; a number with no list reads an
+    // empty one.
     plat::List& marr(int n);
     static plat::List startList(int n);
 };
 
 extern MyVarT MyVar;
 
-// Every Boolean flag of group C by name, in the stored order: the 51 taken flags, then
-// `flower`, then the 48 use flags (the record stores puzzle, open and seen flags first).
+// Every Boolean flag of group C by name, in the stored order: the taken flags, then
+// `flower`, then the use flags (the record stores puzzle, open and seen flags first).
 struct FlagField {
     const char* name;
     bool MyVarT::*field;

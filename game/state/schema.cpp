@@ -1,11 +1,11 @@
 #include "game/state/schema.h"
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <type_traits>
 
-#include "game/content/items.h"
-#include "game/content/scenes.h"
+#include "game/state/bounds.h"
 #include "game/state/record.h"
 #include "host/store.h"
 
@@ -107,14 +107,28 @@ FieldAccess of(T G::*m) {
 
 // Far above any real game (about nine and a half years of play), and its score still fits.
 constexpr double kMostSeconds = 300000000;
-// The largest controller's hotspot count: a scene entered by a door inside a close-up may
-// hold another scene's number, which opens nothing.
-constexpr double kMostHotspots = 6;
+// TopCount goes up to the largest controller's hotspot count: a scene entered by a door
+// inside a close-up may hold another scene's number, which opens nothing.
+double mostHotspots() {
+    return contentBounds().mostHotspots;
+}
 
-int hotspotsOfList(int list) {
-    for (const auto& sc : sceneTable())
-        if (sc.controller.list == list) return sc.controller.pairs;
-    return 0;
+// Hotspot list n of MyVar, reached through its index.
+FieldAccess listAccess(int n) {
+    FieldAccess a;
+    a.get = [n](const StateRefs& v) { return Value(v.my->marr(n)); };
+    a.set = [n](StateRefs& v, const Value& x) { v.my->marr(n) = x.asList(); };
+    a.reset = [n](StateRefs& v) { v.my->marr(n) = MyVarT::startList(n); };
+    a.start = [n] { return Value(MyVarT::startList(n)); };
+    return a;
+}
+
+// The record keys of the hotspot lists, MArr1 on: the names a descriptor points at.
+const char* listName(int n) {
+    static std::deque<std::string> names;  // the names stay where they are as more are made
+    while (static_cast<int>(names.size()) < n)
+        names.push_back("MArr" + std::to_string(names.size() + 1));
+    return names[static_cast<size_t>(n - 1)].c_str();
 }
 
 using K = FieldKind;
@@ -288,7 +302,7 @@ std::vector<FieldDesc> buildSchema() {
          .kind = K::Int,
          .stored = S::Yes,
          .resetBy = kResetFun,
-         .range = Range{0, kMostHotspots},
+         .range = Range{0, mostHotspots()},
          .access = of(&MyVarT::TopCount)},
         {.name = "ZoomCount",
          .kind = K::Text,
@@ -319,20 +333,15 @@ std::vector<FieldDesc> buildSchema() {
          .clearedOnLoad = true,
          .access = of(&MyVarT::ZoomClip)},
     };
-    static const char* const kLists[] = {"MArr1", "MArr2", "MArr3", "MArr4", "MArr5",
-                                         "MArr6", "MArr7", "MArr8", "MArr9", "MArr10"};
-    plat::List MyVarT::*const lists[] = {
-        &MyVarT::MArr1, &MyVarT::MArr2, &MyVarT::MArr3, &MyVarT::MArr4, &MyVarT::MArr5,
-        &MyVarT::MArr6, &MyVarT::MArr7, &MyVarT::MArr8, &MyVarT::MArr9, &MyVarT::MArr10};
-    for (size_t n = 0; n < 10; ++n)
-        t.push_back(
-            {.name = kLists[n],
-             .kind = K::Hotspots,
-             .stored = S::Yes,
-             .resetBy = kResetFun,
-             .range = Range{1, static_cast<double>(hotspotsOfList(static_cast<int>(n) + 1))},
-             .absentReadsStart = true,
-             .access = of(lists[n])});
+    const auto& lists = contentBounds().lists;
+    for (size_t n = 1; n <= lists.size(); ++n)
+        t.push_back({.name = listName(static_cast<int>(n)),
+                     .kind = K::Hotspots,
+                     .stored = S::Yes,
+                     .resetBy = kResetFun,
+                     .range = Range{1, static_cast<double>(lists[n - 1].hotspots)},
+                     .absentReadsStart = true,
+                     .access = listAccess(static_cast<int>(n))});
     for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags()})
         for (const auto& f : *g) t.push_back(flagRow(f.name, f.field));
     t.push_back(flagRow("flower", &MyVarT::flower));
@@ -395,7 +404,7 @@ std::vector<FieldDesc> buildSchema() {
     return t;
 }
 
-const char* kindName(FieldKind k) {
+std::string kindName(FieldKind k) {
     switch (k) {
         case K::Int:
             return "a whole number";
@@ -408,7 +417,8 @@ const char* kindName(FieldKind k) {
         case K::List:
             return "a list";
         case K::Items:
-            return "a list of item numbers 1 to 51, each held once";
+            return "a list of item numbers 1 to " + std::to_string(contentBounds().items) +
+                   ", each held once";
         case K::Hotspots:
             return "a hotspot list (\"\" then numbers)";
         case K::Any:
@@ -437,7 +447,8 @@ bool fits(const Value& v, FieldKind k) {
             if (!v.isList()) return false;
             std::set<int32_t> seen;
             for (const Value& e : v.asList())
-                if (!e.isInt() || e.asInt() < 1 || e.asInt() > 51 || !seen.insert(e.asInt()).second)
+                if (!e.isInt() || e.asInt() < 1 || e.asInt() > contentBounds().items ||
+                    !seen.insert(e.asInt()).second)
                     return false;
             return true;
         }
@@ -476,7 +487,7 @@ std::optional<std::string> breaksRule(const FieldDesc& f, const Value& v,
                std::to_string(*f.most) + " slots";
     if (f.heldAreTaken)
         for (const Value& e : held) {
-            bool MyVarT::*taken = itemRow(e.asInt()).taken;
+            bool MyVarT::*taken = contentBounds().itemTaken[static_cast<size_t>(e.asInt() - 1)];
             for (const FlagField& flag : takenFlags()) {
                 if (flag.field != taken) continue;
                 const auto set = so.read(flag.name);
@@ -553,8 +564,10 @@ std::optional<std::string> checkRecord(const plat::KeyValueStore& so) {
             return "key '" + key + "' is " + plat::toDisplay(*v) + ", not " + span;
         }
     }
-    if (lf->asInt() < 4 || lf->asInt() > 14)
-        return "lastFrame " + std::to_string(lf->asInt()) + " is not a scene (4 to 14)";
+    const ContentBounds& b = contentBounds();
+    if (lf->asInt() < b.firstScene || lf->asInt() > b.lastScene)
+        return "lastFrame " + std::to_string(lf->asInt()) + " is not a scene (" +
+               std::to_string(b.firstScene) + " to " + std::to_string(b.lastScene) + ")";
     return std::nullopt;
 }
 
@@ -587,10 +600,13 @@ void fitCloseUpToScene(StateRefs& v) {
         my.down_num = 0;
         return;
     }
-    const SceneRow* scene = sceneRow(my.lastFrame);
+    const ContentBounds& b = contentBounds();
+    const int list = my.lastFrame >= b.firstScene && my.lastFrame <= b.lastScene
+                         ? b.sceneList[static_cast<size_t>(my.lastFrame - b.firstScene)]
+                         : 0;
     bool listed = false;
-    if (scene && scene->controller.pairs > 0) {
-        const List& l = my.marr(scene->controller.list);
+    if (list > 0) {
+        const List& l = my.marr(list);
         for (size_t i = 1; i < l.size(); ++i)
             if (l[i].isInt() && l[i].asInt() == my.TopCount) listed = true;
     }

@@ -26,7 +26,7 @@ enum class FieldKind {
     Number,  // whole or not
     Text,
     List,      // anything in a list
-    Items,     // item numbers 1 to 51, each once
+    Items,     // item numbers of the item table, each once
     Hotspots,  // "" then numbers
     Any,
     Handle,  // a clip, timer or sound: written empty, never printed
