@@ -65,7 +65,7 @@ struct SpotsFixture : GameFixture {
     void examine(int item) {
         hold(item);
         if (clip("panel")->currentFrame() != 1) tap("panel.close_btn");
-        tap(md(item));
+        run("item " + std::to_string(item));  // pages to it first: taps before may have paged
         ASSERT_GT(clip("panel")->currentFrame(), 1);
     }
     // Shows the spot's holder and gives the path of the spot clip.
