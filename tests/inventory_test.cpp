@@ -216,7 +216,7 @@ TEST_F(InventoryFixture, FlowerRewardCalledFiveTimesGivesItem8Once) {
 TEST_F(InventoryFixture, TakingAnItemAlreadyHeldDoesNothing) {
     newGame();
     run("goto f7");
-    MyVar.MArr8.emplace_back(int32_t{1});  // the altar cabinet's close-up, opened
+    MyVar.marr(8).emplace_back(int32_t{1});  // the altar cabinet's close-up, opened
     MyVar.open2 = MyVar.open3 = true;
     run("goto f8");
     run("goto f7");

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers: engine knows no SDL, host, backends, game or
 # apps; game and host know no SDL, backends or apps; backends know no game or apps; content
-# and state know no mechanisms; the simulated clients know no SDL and no operating system;
-# emscripten is known only to the page's bindings.
+# and state know no mechanisms, and the state knows no content; the simulated clients know no
+# SDL and no operating system; emscripten is known only to the page's bindings.
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 inc() { grep -rnE '^\s*#\s*include\s*[<"]' "$@" 2>/dev/null | grep -E "$pat"; }
@@ -15,6 +15,8 @@ bad=$( { pat='[<"](SDL|nlohmann|host/|backends/|game/|apps/)' inc engine
          # The simulated clients serve the web build too: no SDL, no operating system.
          pat='[<"](SDL|backends/(sdl|fake|common)/|sys/|linux/|net/|netinet/|unistd|ifaddrs|spawn|fcntl)' inc backends/sim
          pat='[<"]game/(shell|scenes|puzzles|services|library|game)' inc game/content game/state
+         # The state stands below the content: the content hands it its ranges.
+         pat='[<"]game/content' inc game/state
          # The browser's own headers only where the page is bound: backends/web/html5 and
          # apps/web; the rest of backends/web is plain C++ that the native tests build.
          pat='[<"]emscripten' inc engine host game backends/common backends/fake backends/sim \

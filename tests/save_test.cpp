@@ -574,7 +574,7 @@ TEST_F(SaveFixture, ACloseUpThatDoesNotFitItsSceneIsClosedOnContinue) {
         EXPECT_EQ(MyVar.HitClip, c.closeUpOpen);
         EXPECT_EQ(clip("scene.Down_btn")->visible, c.closeUpOpen);
         EXPECT_EQ(clip("Left_btn")->visible, !c.closeUpOpen);
-        EXPECT_EQ(MyVar.MArr2.size(), j["MArr2"].size()) << "the list stays as stored";
+        EXPECT_EQ(MyVar.marr(2).size(), j["MArr2"].size()) << "the list stays as stored";
         EXPECT_FALSE(st().inputLocked);
         // Every hotspot press opens its close-up and gives input back.
         if (c.closeUpOpen) tap("scene.Down_btn");

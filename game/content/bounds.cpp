@@ -20,7 +20,8 @@ const ContentBounds& contentBounds() {
         for (const auto& sc : sceneTable()) {
             const ControllerRow& row = sc.controller;
             if (sc.frame >= c.firstScene && sc.frame <= c.lastScene)
-                c.sceneList[static_cast<size_t>(sc.frame - c.firstScene)] = row.pairs ? row.list : 0;
+                c.sceneList[static_cast<size_t>(sc.frame - c.firstScene)] =
+                    row.pairs ? row.list : 0;
             if (row.pairs == 0) continue;
             if (static_cast<int>(c.lists.size()) < row.list)
                 c.lists.resize(static_cast<size_t>(row.list));

@@ -18,10 +18,10 @@ struct HotspotListBounds {
 struct ContentBounds {
     int items = 0;                          // item numbers run from 1 to this
     std::vector<bool MyVarT::*> itemTaken;  // itemTaken[n - 1]: item n's taken flag
-    int firstScene = 0, lastScene = 0;     // the root frames that are scenes
-    std::vector<int> sceneList;            // [frame - firstScene]: its list (0: none)
-    std::vector<HotspotListBounds> lists;  // lists[n - 1] is MArr<n>
-    int mostHotspots = 0;                  // the largest controller's hotspot count
+    int firstScene = 0, lastScene = 0;      // the root frames that are scenes
+    std::vector<int> sceneList;             // [frame - firstScene]: its list (0: none)
+    std::vector<HotspotListBounds> lists;   // lists[n - 1] is MArr<n>
+    int mostHotspots = 0;                   // the largest controller's hotspot count
 };
 
 const ContentBounds& contentBounds();
