@@ -7,6 +7,7 @@
 #include "engine/stage.h"
 #include "game/content/items.h"
 #include "game/game.h"
+#include "game/scenes/spot_kit.h"
 #include "game/state/my_var.h"
 #include "game/state/schema.h"
 
@@ -101,13 +102,9 @@ std::optional<plat::Vec2> clipCentre(game::Game& g, const std::string& path, std
 bool giveItem(game::Game& g, int n) {
     if (n < 1 || n > game::itemCount()) return false;
     plat::Stage& st = g.stage();
-    game::Ads& a = g.ads();
-    // The item's own flag from the item table (the stored order of the flags differs).
-    game::MyVar.*(game::itemRow(n).taken) = true;
-    plat::Clip& marker = a.ch("called1");
-    marker.x = static_cast<float>(st.width()) / 2;
-    marker.y = static_cast<float>(st.height()) / 2;
-    st.fromOutside([&] { a.subtakeInv(n); });
+    const plat::Vec2 centre{static_cast<float>(st.width()) / 2,
+                            static_cast<float>(st.height()) / 2};
+    st.fromOutside([&] { game::takeItem(g.ads(), n, centre); });
     return true;
 }
 

@@ -21,8 +21,9 @@ bool readName(game::Game& g, const std::string& name, plat::Value& out, std::str
 // draws nothing.
 std::optional<plat::Vec2> clipCentre(game::Game& g, const std::string& path, std::string& error);
 
-// Item n (from 1, as the item table numbers them) arrives as a pickup would bring it: its taken
-// flag is set, the pickup marker stands at the stage centre and the item flies into the inventory.
+// Item n (from 1, as the item table numbers them) arrives as a pickup would bring it, through
+// the pickups' own path (game::takeItem): its taken flag is set, the pickup marker stands at
+// the stage centre and the item flies into the inventory.
 bool giveItem(game::Game& g, int n);
 
 }  // namespace apps

@@ -134,6 +134,23 @@ TEST_F(GameFixture, NamedCutsAreTheListsThatSayTheyHaveOne) {
     }
 }
 
+// Every way of taking an item sets the item's own flag (game::takeItem reads it from the
+// item table), so a row that takes an item must name that flag.
+TEST(Tables, RowsThatGiveAnItemNameItsOwnFlag) {
+    auto own = [](int item, game::Flag taken) {
+        return isItem(item) && game::itemRow(item).taken == taken;
+    };
+    for (const game::LockRow& r : game::lockTable())
+        for (const auto& w : r.rewards) EXPECT_TRUE(own(w.item, w.taken)) << "puzzle " << r.puzzle;
+    for (const game::UseSpot& r : game::useSpots())
+        for (const game::Reward& w : r.rewards) EXPECT_TRUE(own(w.item, w.taken)) << r.name;
+    for (const game::Pickup& p : game::pickups()) EXPECT_TRUE(own(p.item, p.taken)) << p.name;
+    for (const auto* rewards : {&game::iconPuzzle().rewards, &game::tinPuzzle().rewards})
+        for (const auto& w : *rewards) EXPECT_TRUE(own(w.item, w.taken)) << w.clip;
+    const auto& fire = game::fireCloseup().pickup;
+    EXPECT_TRUE(own(fire.item, fire.taken)) << "the fire close-up's pickup";
+}
+
 TEST(Tables, SpotRowsNameWhatExists) {
     for (const game::UseSpot& r : game::useSpots()) {
         SCOPED_TRACE(std::string(r.name));
@@ -147,8 +164,7 @@ TEST(Tables, SpotRowsNameWhatExists) {
     for (const game::Pickup& p : game::pickups()) {
         SCOPED_TRACE(std::string(p.name));
         EXPECT_EQ(placeFault(p.at), "");
-        ASSERT_TRUE(isItem(p.item));
-        EXPECT_EQ(p.taken, game::itemRow(p.item).taken) << "the item's own flag";
+        EXPECT_TRUE(isItem(p.item));
     }
     for (const game::Clue& c : game::clues()) EXPECT_EQ(placeFault(c.at), "") << c.name;
     for (const game::StateView& v : game::stateViews()) {

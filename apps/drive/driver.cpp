@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "apps/lookup.h"
 #include "apps/platforms.h"
 #include "backends/fake/test_services.h"
 #include "backends/sdl/file_store.h"
@@ -58,46 +59,6 @@ Value ints(const std::vector<int32_t>& v) {
     plat::List l;
     for (int32_t n : v) l.emplace_back(n);
     return l;
-}
-
-bool readAds(game::Ads& a, const std::string& f, Value& out) {
-    if (f == "inputLocked")
-        out = Value(a.stage().inputLocked);
-    else if (f == "clockRunning")
-        out = Value(a.stage().timerActive(a.gid));
-    else if (f == "countdownRunning")
-        out = Value(a.stage().timerActive(a.tInt));
-    else
-        return game::printField(a.state(), game::Owner::AdsField, f, out);
-    return true;
-}
-
-bool readProp(const plat::Clip& c, const std::string& p, Value& out) {
-    if (p == "currentFrame")
-        out = Value(int32_t{c.currentFrame()});
-    else if (p == "currentLabel")
-        out = Value(c.currentLabel());
-    else if (p == "visible")
-        out = Value(c.visible);
-    else if (p == "alpha")
-        out = Value(double{c.alpha});
-    else if (p == "x")
-        out = Value(double{c.x});
-    else if (p == "y")
-        out = Value(double{c.y});
-    else if (p == "scaleX")
-        out = Value(double{c.scaleX});
-    else if (p == "scaleY")
-        out = Value(double{c.scaleY});
-    else if (p == "rotation")
-        out = Value(double{c.rotation});
-    else if (p == "text")
-        out = Value(c.text);
-    else if (p == "buttonMode")
-        out = Value(c.buttonMode);
-    else
-        return false;
-    return true;
 }
 
 // What the simulated clients and the browser show: Sim.FIELD.
@@ -306,21 +267,15 @@ Result Driver::exec(const std::string& raw, int lineNo) {
             return bad("usage: print NAME | expect NAME VALUE");
         const std::string& name = w[1];
         Value v;
-        auto dot = name.rfind('.');
-        if (dot == std::string::npos) return bad("NAME is MyVar.FIELD, Ads.FIELD or PATH.PROPERTY");
-        std::string head = name.substr(0, dot), field = name.substr(dot + 1);
-        bool ok = false;
-        if (head == "MyVar")
-            ok = game::readMyVar(field, v);
-        else if (head == "Ads")
-            ok = readAds(game_->ads(), field, v);
-        else if (head == "Sim")
-            ok = readSim(game_->platform(), field, v);
-        else if (plat::Clip* c = clipAt(head))
-            ok = readProp(*c, field, v);
-        else
-            return bad("no clip at path '" + head + "'");
-        if (!ok) return bad("unknown name '" + name + "'");
+        std::string error;
+        // Sim.FIELD is the driver's own (its simulated clients); the rest is read as the
+        // page's hook reads it.
+        if (name.rfind("Sim.", 0) == 0 && name.find('.', 4) == std::string::npos) {
+            if (!readSim(game_->platform(), name.substr(4), v))
+                return bad("unknown name '" + name + "'");
+        } else if (!apps::readName(*game_, name, v, error)) {
+            return bad(error);
+        }
         std::string shown = plat::toDisplay(v);
         if (cmd == "print") {
             out_ << shown << "\n";
@@ -498,14 +453,7 @@ Result Driver::exec(const std::string& raw, int lineNo) {
         const int items = game::itemCount();
         if (!need(1) || !toNumber(w[1], n, 1, items, true))
             return bad("usage: give N (1 to " + std::to_string(items) + ")");
-        const int id = static_cast<int>(n);
-        game::Ads& a = game_->ads();
-        // The item's own flag from the item table (the stored order of the flags differs).
-        game::MyVar.*(game::itemRow(id).taken) = true;
-        plat::Clip& marker = a.ch("called1");
-        marker.x = static_cast<float>(st.width()) / 2;
-        marker.y = static_cast<float>(st.height()) / 2;
-        st.fromOutside([&] { a.subtakeInv(id); });
+        apps::giveItem(*game_, static_cast<int>(n));
         return {};
     }
     return bad("unknown command '" + cmd + "'");

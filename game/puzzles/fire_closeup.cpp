@@ -37,7 +37,7 @@ void FireCloseup::frame(int f) {
 }
 
 void FireCloseup::pt1_fun_2(Clip& pt) {
-    takeItem(pt, row.pickup.taken, row.pickup.item, "pt1_fun_2");
+    takeItem(pt, row.pickup.item, "pt1_fun_2");
     // Hidden through the clip pressed, wherever the timeline is by then; gone, nothing.
     stage().delay(pt, row.hideMs, [](Clip& p) { p.visible = false; });
     apply(*this, row.afterPick);

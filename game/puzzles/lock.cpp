@@ -6,6 +6,7 @@
 #include "game/puzzles/lock_art.h"
 #include "game/scenes/closeup_controller.h"
 #include "game/scenes/placement.h"
+#include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -238,15 +239,7 @@ void Lock::rewardFrame() {
 void Lock::ptFun2(int n, PointerEvent& e) {
     Clip& pt = *e.currentTarget;
     const LockReward& w = row.rewards[static_cast<size_t>(n - 1)];
-    Ads& a = ads(*this);
-    Clip& called1 = a.ch("called1");
-    const plat::Vec2 at = pt.localToGlobal({0, 0});
-    called1.x = at.x;
-    called1.y = at.y;
-    MyVar.*w.taken = true;
-    pt.buttonMode = false;
-    pt.offPress(plat::numbered("pt", n) + "_fun_2");
-    a.subtakeInv(w.item);
+    takeItem(pt, w.item, plat::numbered("pt", n) + "_fun_2");
     const bool last = row.rewards.size() == 1 || allTaken();
     if (last)
         if (Dor* d = controller()) d->arrSpliceFun(row.hotspot);

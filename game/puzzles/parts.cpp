@@ -99,7 +99,7 @@ void rewardFrame(Clip& lock, const Rewards& rewards, int hotspot) {
         const RewardRow* row = &r;
         pt.onPress("take", [row, all, hotspot](PointerEvent& e) {
             Clip& p = *e.currentTarget;
-            takeItem(p, row->taken, row->item, "take");
+            takeItem(p, row->item, "take");
             bool last = true;
             for (const RewardRow& o : *all) last = last && MyVar.*o.taken;
             if (last)

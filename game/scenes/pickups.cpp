@@ -35,7 +35,7 @@ std::string defName(const Pickup& p, std::string_view part = "") {
 }
 
 void onPickupPress(Clip& pt, const Pickup& p) {
-    takeItem(pt, p.taken, p.item, "pt1_fun_2");
+    takeItem(pt, p.item, "pt1_fun_2");
     Clip* spot = pt.parent();
     if (p.retire > 0) {
         if (Dor* d = controllerAbove(pt)) d->arrSpliceFun(p.retire);

@@ -29,17 +29,20 @@ bool itemSelected(Ads& a, int n) {
     return a.item(n).currentFrame() == 2;
 }
 
-void takeItem(Clip& pt, Flag taken, int item, const std::string& handlerKey) {
-    Ads& a = ads(pt);
-    const plat::Vec2 at =
-        pt.parent() ? pt.parent()->localToGlobal({pt.x, pt.y}) : plat::Vec2{pt.x, pt.y};
+void takeItem(Ads& a, int item, plat::Vec2 at) {
     Clip& marker = a.ch("called1");
     marker.x = at.x;
     marker.y = at.y;
-    MyVar.*taken = true;
+    MyVar.*itemRow(item).taken = true;
+    a.subtakeInv(item);
+}
+
+void takeItem(Clip& pt, int item, const std::string& handlerKey) {
+    const plat::Vec2 at =
+        pt.parent() ? pt.parent()->localToGlobal({pt.x, pt.y}) : plat::Vec2{pt.x, pt.y};
     pt.offPress(handlerKey);
     pt.buttonMode = false;
-    a.subtakeInv(item);
+    takeItem(ads(pt), item, at);
 }
 
 namespace look {

@@ -21,8 +21,13 @@ Dor* controllerAbove(plat::Clip& c);
 bool allSet(const std::vector<Flag>& flags);
 // Item n counts as selected while its inventory clip shows frame 2.
 bool itemSelected(Ads& a, int n);
-// Steps 1 to 4 of taking an item lying at `pt`: the fly-in starts where it lay.
-void takeItem(plat::Clip& pt, Flag taken, int item, const std::string& handlerKey);
+// Taking item `item` from where it lay (stage point `at`): its taken flag (from the item
+// table) is set, the sparkles start there and it flies into the inventory. Every way of
+// taking an item comes here: pickups, rewards, the driver's `give` and the page's hook.
+void takeItem(Ads& a, int item, plat::Vec2 at);
+// A press on `pt`, which lies where the item does: it takes no more presses, and the item is
+// taken from there.
+void takeItem(plat::Clip& pt, int item, const std::string& handlerKey);
 
 namespace look {
 // A labelled panel of w x h centred on the origin.

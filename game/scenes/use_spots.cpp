@@ -164,7 +164,7 @@ void inputOnFrame(Clip& spot, const UseSpot& r) {
 
 void onRewardPress(Clip& pt, const UseSpot& r, const Reward& w) {
     const std::string key = std::string(w.target) + "_fun_2";
-    takeItem(pt, w.taken, w.item, key);
+    takeItem(pt, w.item, key);
     const bool done = allSet(w.once);
     Ads& a = ads(pt);
     if (w.retire > 0) {
