@@ -7,6 +7,7 @@
 
 #include "backends/sdl/file_store.h"
 #include "game/content/items.h"
+#include "game/content/scene_map.h"
 #include "game/scenes/use_spots.h"
 #include "game/state/bounds.h"
 #include "game_fixture.h"
@@ -376,13 +377,14 @@ TEST_F(SaveFixture, ARecordThatCannotBeReadBackIsSetAsideWhole) {
         {"timeCnt is text", [](Json& j) { j["timeCnt"] = "470"; }},
         {"array is not a list", [](Json& j) { j["array"] = 5; }},
         {"no lastFrame", [](Json& j) { j.erase("lastFrame"); }},
-        {"lastFrame 3", [](Json& j) { j["lastFrame"] = 3; }},
-        {"lastFrame 15", [](Json& j) { j["lastFrame"] = 15; }},
+        {"lastFrame before the scenes",
+         [](Json& j) { j["lastFrame"] = game::kFirstSceneFrame - 1; }},
+        {"lastFrame the end screen", [](Json& j) { j["lastFrame"] = game::kEndFrame; }},
         {"lastFrame text", [](Json& j) { j["lastFrame"] = "6"; }},
         {"item 0", [](Json& j) { j["array"] = Json::array({0}); }},
-        {"item 52",
+        {"item past the item table",
          [](Json& j) {
-             j["array"] = Json::array({5, 52});
+             j["array"] = Json::array({5, game::itemCount() + 1});
          }},
         {"item held twice",
          [](Json& j) {
