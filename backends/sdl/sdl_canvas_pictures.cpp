@@ -83,8 +83,13 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         int flip = SDL_FLIP_NONE;
         if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
         if (p3.y < p0.y) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
-                          static_cast<SDL_RendererFlip>(flip));
+        // Unturned and unmirrored: a plain copy, which SDL's software renderer blits
+        // straight, where its "Ex" path goes through a copy of the texture.
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
+        else
+            SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, 0, nullptr,
+                              static_cast<SDL_RendererFlip>(flip));
         return;
     }
     // Turned or skewed: two textured triangles.
