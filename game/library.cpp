@@ -274,28 +274,18 @@ void buildInventory(Library& lib, const Placements& at) {
     };
     ClipDef& panel = add(lib, "ExamineView", kPanelFrames);
     panel.scripts[1] = [](plat::Clip& c) { panelFrame1(c); };
+    const Shape board = picture("items/examine-board", 110, 62, 500, 360);
     for (int item = 1; item <= items; ++item) {
         const ExamineView* v = examineView(item);
         if (!v) continue;
-        plat::Art a{rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3),
-                    text(110, 72, 500, "Examine: " + std::string(itemRow(item).name), 22, kWhite,
-                         plat::TextAlign::Center, true)};
-        for (auto s : itemArt(item, 200)) {
-            if (s.kind == plat::ShapeKind::Text) {
-                s.x += 360;
-                s.y += 235;
-            } else if (s.kind == plat::ShapeKind::Polygon) {
-                for (auto& p : s.pts) p = {p.x + 360, p.y + 235};
-            } else {
-                s.x += 360;
-                s.y += 235;
-            }
-            a.push_back(s);
-        }
-        panel.art.push_back({v->frame, v->frame, a});
+        // The item's look, centred where the view's spots lie.
+        Shape look = picture(v->picture, 0, 0);
+        look.x = kViewCentreX - look.w / 2;
+        look.y = kViewCentreY - 10 - look.h / 2;
+        panel.art.push_back({v->frame, v->frame, {board, look}});
         placeInto(panel, at.inView(item), v->frame, v->frame, kViewCentreX, kViewCentreY);
     }
-    panel.art.push_back({11, 11, {rect(110, 62, 500, 360, Color{24, 22, 30, 240}, kGold, 3)}});
+    panel.art.push_back({11, 11, {board}});
     panel.placements.push_back(place("close_btn", "ViewClose", 2, kPanelFrames, 300, 370));
 
     // Sparkles.

@@ -84,7 +84,6 @@ plat::Art target(float w, float h, int item, const std::string& caption) {
 plat::Art reward(int item, float size) {
     plat::Art a{ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 90}, kGold, 3)};
     for (const auto& s : itemArt(item, size)) a.push_back(s);
-    a.push_back(text(-size, size * 0.55f, size * 2, "take", 12, kGold));
     return a;
 }
 
