@@ -217,7 +217,9 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
 void buildInventory(Library& lib, const Placements& at) {
     const int items = itemCount();
     for (int n = 1; n <= items; ++n) {
-        plat::Art normal = itemArt(n, 50);
+        // The whole slot takes the tap, not only the drawn icon.
+        plat::Art normal{rect(-30, -30, 60, 60, Color{0, 0, 0, 0})};
+        for (const auto& s : itemArt(n, 50)) normal.push_back(s);
         plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
         for (const auto& s : normal) selected.push_back(s);
         ClipDef& d = add(lib, plat::numbered("Item_", n), 2);
