@@ -34,10 +34,11 @@ const std::vector<Pickup> kPickups{
 
 const std::vector<Clue> kClues{
     {.name = "seen_2",
-     .at = inView(39, 0, -20),
+     .at = inView(39, -32, -23),  // over the marks of the stone's picture
      .seen = &M::seen_2,
      .replays = true,
-     .text = "Marks cut in the stone"},
+     .text = "Marks cut in the stone",
+     .picture = "items/view-stone-marks"},
     {.name = "seen_3",
      .at = inCloseup("f9", 1, 0, 10),
      .seen = &M::seen_3,

@@ -100,8 +100,9 @@ struct Clue {
     std::string_view name;  // instance name: its flag
     Place at;
     Flag seen = nullptr;
-    bool replays = false;   // no stop at frame 1: set again on every pass
-    std::string_view text;  // what the clue shows
+    bool replays = false;      // no stop at frame 1: set again on every pass
+    std::string_view text;     // what the clue shows
+    std::string_view picture;  // drawn instead of the plate and its words, centred on `at`
 };
 
 const std::vector<Clue>& clues();

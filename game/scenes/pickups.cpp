@@ -170,6 +170,17 @@ void buildClues(plat::Library& lib, Placements& at) {
         const Clue* row = &c;
         const std::string shown(c.text);
         auto plate = [&](float glint) {
+            if (!c.picture.empty()) {
+                // The thing itself, a glint running over it.
+                Shape p = picture(c.picture, 0, 0);
+                p.x = -p.w / 2;
+                p.y = -p.h / 2;
+                plat::Art a{p};
+                if (glint >= 0)
+                    a.push_back(ellipse(-p.w * 0.4f + p.w * 0.8f * glint, 0, 6, 6,
+                                        Color{255, 255, 230, 200}));
+                return a;
+            }
             plat::Art a{
                 rect(-130, -46, 260, 92, Color{70, 64, 58, 255}, Color{200, 180, 140, 255}, 2),
                 text(-130, -40, 260, "A clue", 14, Color{220, 210, 190, 255}),
