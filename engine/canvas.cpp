@@ -313,6 +313,12 @@ void Canvas::line(std::span<const Vec2> pts, Color c, float width, const Affine&
     if (!verts.empty()) triangles(verts);
 }
 
+namespace {
+float pictureOpacity(const Shape& s) {
+    return static_cast<float>(s.fill.a) / 255.0f;
+}
+}  // namespace
+
 void Canvas::glow(std::span<const Art* const> art, const Glow& g, const Affine& m, float opacity) {
     // A cheap halo: the art in the glow colour, shifted a little each way.
     const float offs[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, 1}, {-1, 1}, {1, -1}};
@@ -325,7 +331,7 @@ void Canvas::glow(std::span<const Art* const> art, const Glow& g, const Affine& 
                 if (s.kind == ShapeKind::Text) continue;
                 if (s.kind == ShapeKind::Picture) {
                     if (const PictureFile* f = findPicture(s.text))
-                        picture(*f, s.x, s.y, s.w, s.h, gm, a, solid);
+                        picture(*f, s.x, s.y, s.w, s.h, gm, a * pictureOpacity(s), solid);
                     continue;
                 }
                 if (s.fill.a) s.fill = solid;
@@ -371,7 +377,7 @@ void drawShape(Canvas& canvas, const Shape& s, const Affine& m, float alpha) {
             return;
         case ShapeKind::Picture:
             if (const PictureFile* f = canvas.findPicture(s.text); f && s.w != 0 && s.h != 0)
-                canvas.picture(*f, s.x, s.y, s.w, s.h, m, alpha);
+                canvas.picture(*f, s.x, s.y, s.w, s.h, m, alpha * pictureOpacity(s));
             return;
     }
 }

@@ -45,7 +45,8 @@ enum class ShapeKind {
               // otherwise)
     Line,     // pts as a polyline, stroke width strokeW
     Text,     // text in the box x, y, w (height from size), align
-    Picture,  // the picture named by text, stretched over the box x, y, w, h
+    Picture,  // the picture named by text, stretched over the box x, y, w, h, at fill's
+              // alpha as its opacity
 };
 
 struct Shape {

@@ -25,6 +25,7 @@ inline Shape picture(std::string_view name, float x, float y, float w, float h) 
     s.w = w;
     s.h = h;
     s.text = std::string(name);
+    s.fill = {255, 255, 255, 255};  // its alpha is the picture's opacity (a faint hint: lower)
     return s;
 }
 
