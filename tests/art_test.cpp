@@ -128,12 +128,15 @@ TEST_F(Game, TheDesktopCanvasDrawsAPictureOverItsBox) {
         plat::Affine m;
         float opacity;
         Probe a, b;
+        uint8_t shapeAlpha = 255;  // the picture shape's own opacity (its fill's alpha)
     };
     // The box is 10, 10, 80 x 40: red on its left half, blue on its right.
     const Case cases[] = {
         {"as it is", {}, 1, {30, 30, 255, 0}, {70, 30, 0, 255}},
         {"mirrored", {-1, 0, 0, 1, 100, 0}, 1, {30, 30, 0, 255}, {70, 30, 255, 0}},
         {"half faded", {}, 0.5f, {30, 30, 128, 0}, {70, 30, 0, 128}},
+        {"a faint shape", {}, 1, {30, 30, 128, 0}, {70, 30, 0, 128}, 128},
+        {"faint and faded", {}, 0.5f, {30, 30, 64, 0}, {70, 30, 0, 64}, 128},
         // A quarter turn about the box's centre (50, 30): the red half on top.
         {"turned", {0, 1, -1, 0, 80, -20}, 1, {50, 5, 255, 0}, {50, 55, 0, 255}},
         {"outside the box", {}, 1, {5, 5, 0, 0}, {95, 55, 0, 0}},
@@ -141,8 +144,9 @@ TEST_F(Game, TheDesktopCanvasDrawsAPictureOverItsBox) {
     for (const Case& c : cases) {
         plat::OffscreenTarget t(100, 60);
         t.canvas().usePictures(&testBook());
-        plat::drawShape(t.canvas(), game::art::picture("test/halves", 10, 10, 80, 40), c.m,
-                        c.opacity);
+        plat::Shape s = game::art::picture("test/halves", 10, 10, 80, 40);
+        s.fill.a = c.shapeAlpha;
+        plat::drawShape(t.canvas(), s, c.m, c.opacity);
         for (const Probe& p : {c.a, c.b}) {
             const uint32_t px = t.pixel(p.x, p.y);
             EXPECT_NEAR(red(px), p.red, 3) << c.what << " at " << p.x << "," << p.y;
