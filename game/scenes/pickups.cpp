@@ -139,7 +139,7 @@ void buildPickups(plat::Library& lib, Placements& at) {
         ClipDef pt;
         pt.name = defName(p, "pt1");
         pt.frames = 1;
-        pt.art.push_back({1, 1, look::reward(p.item, 52)});
+        pt.art.push_back({1, 1, look::reward(p.item, 64)});
         lib.add(std::move(pt));
 
         ClipDef d;

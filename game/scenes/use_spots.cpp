@@ -369,7 +369,7 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
         ClipDef pd;
         pd.name = defName(r, rw.target);
         pd.frames = 1;
-        pd.art.push_back({1, 1, look::reward(rw.item, std::min(56.0f, h * 0.35f))});
+        pd.art.push_back({1, 1, look::reward(rw.item, std::min(64.0f, h * 0.4f))});
         lib.add(std::move(pd));
         plat::Placement p;
         p.name = std::string(rw.target);
