@@ -514,6 +514,13 @@ void WebCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     // The unit square onto the box: the raster is drawn into it, mirrored where w or h is
     // below 0.
     const Affine u = m * Affine{w, 0, 0, h, x, y};
+    const Bounds box = stageBox(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w),
+                                std::max(y, y + h), m, kEdgePad);
+    // Off the stage (an item waiting beside its panel) it would only take a raster from the
+    // cache's budget, every frame.
+    if (box.x1 <= 0 || box.y1 <= 0 || box.x0 >= static_cast<float>(stageW_) ||
+        box.y0 >= static_cast<float>(stageH_))
+        return;
     const int state = picture_prepare(file.svg.data(), static_cast<int>(file.svg.size()), u.a, u.b,
                                       u.c, u.d, std::fabs(w), std::fabs(h), frameNo_);
     DrawCmd& d = add(DrawCmd::Picture);
@@ -522,8 +529,7 @@ void WebCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     d.num.push_back(clamped(opacity));
     d.num.push_back(state);  // a picture decoded or sharpened since differs from its last call
     d.text = std::string(file.name);
-    d.box = stageBox(std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h),
-                     m, kEdgePad);
+    d.box = box;
     if (state == 1) drawAgain_.add(d.box);
 }
 
