@@ -253,12 +253,13 @@ void buildInventory(Library& lib, const Placements& at) {
     // visible one, under the page buttons.
     pannals.mask = plat::Bounds{0, 0, 76, 480, false};
     add(lib, "PanelBarTop", 1, {rect(0, 0, 76, 56, barColor)});
-    add(lib, "PanelBarBottom", 1, {rect(0, 0, 76, 44, barColor)});
+    add(lib, "PanelBarBottom", 1, {rect(0, 0, 76, 52, barColor)});
     pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 0));
     pannals.placements.push_back(place("barTop", "PanelBarTop", 1, 1, 0, 0));
-    pannals.placements.push_back(place("barBottom", "PanelBarBottom", 1, 1, 0, 436));
+    pannals.placements.push_back(place("barBottom", "PanelBarBottom", 1, 1, 0, 428));
     pannals.placements.push_back(place("mov_dwn", "PageUp", 1, 1, 4, 6));
-    pannals.placements.push_back(place("mov_up1", "PageDown", 1, 1, 4, 438));
+    // Its 56 high hit box ends at the stage's bottom edge, clear of the last slot's item.
+    pannals.placements.push_back(place("mov_up1", "PageDown", 1, 1, 4, 430));
     pannals.scripts[1] = [](plat::Clip& c) { pannalsFrame1(c); };
 
     // Item names: frame N names item N; "end" shows none.
@@ -407,7 +408,7 @@ void buildShell(Library& lib) {
     const float rightW =
         pictures().find("ui/arrow-right") ? pictures().find("ui/arrow-right")->w : 0;
     right.placements.push_back(place("room", "ArrowRoomRight", 1, 1, rightW - kArrowLabelW, 84));
-    addButton(lib, "DownArrow", 56, 44, "\u25bc", Color{40, 40, 60, 200}, 20);
+    add(lib, "DownArrow", 1, {picture("ui/arrow-down", 0, 0)});
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});
     addButton(lib, "MuteBtn", 76, 44, "Sound", Color{70, 110, 120, 255}, 18);
@@ -427,7 +428,9 @@ void buildShell(Library& lib) {
              text(38, 4, 20, "in", 14, kWhite, plat::TextAlign::Left, true)});
     adIn.decoration = true;
     addTextField(lib, "ScoreText", 400, 40, kGold, plat::TextAlign::Center);
-    addTextField(lib, "StatusText", 120, 12, Color{160, 160, 170, 255}, plat::TextAlign::Left);
+    // A status line over the bottom buttons: it takes no taps, so it never covers them.
+    addTextField(lib, "StatusText", 120, 14, Color{160, 160, 170, 255}, plat::TextAlign::Left)
+        .scripts[1] = [](plat::Clip& c) { c.mouseEnabled = false; };
 
     // The hint offer covers the stage: it takes every press while it is open.
     ClipDef& offer =
@@ -461,11 +464,12 @@ void buildShell(Library& lib) {
     add(lib, "PanelRate", 1, centred(180, 44, "Rate us", Color{170, 120, 40, 255}));
     ClipDef& more =
         add(lib, "MoreGames", 1,
-            {picture("screens/panel-moregames", 0, 0, 220, 210),
+            {picture("screens/panel-moregames", 0, 0, 220, 228),
              text(0, 14, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)});
-    more.placements.push_back(place("yes", "PanelYes", 1, 1, 110, 72));
-    more.placements.push_back(place("no", "PanelNo", 1, 1, 110, 124));
-    more.placements.push_back(place("rateBtn", "PanelRate", 1, 1, 110, 176));
+    // 60 apart, so their 56 high hit boxes do not overlap.
+    more.placements.push_back(place("yes", "PanelYes", 1, 1, 110, 74));
+    more.placements.push_back(place("no", "PanelNo", 1, 1, 110, 134));
+    more.placements.push_back(place("rateBtn", "PanelRate", 1, 1, 110, 194));
     more.scripts[1] = [](plat::Clip& c) { moreGamesFrame1(c); };
 
     // Links to outside pages.
@@ -577,16 +581,17 @@ void buildRoot(Library& lib, Services& sv) {
     for (const auto& sc : sceneTable())
         p.push_back(place("scene", "Scene_" + std::string(sc.label), sc.frame, sc.frame));
     p.push_back(place("Left_btn", "LeftArrow", first, last, 4, 200));
-    p.push_back(place("Right_btn", "RightArrow", first, last, 666, 200));
-    p.push_back(place("Down_btn", "DownArrow", first, last, 8, 428));
+    p.push_back(place("Right_btn", "RightArrow", first, last, 664, 200));
+    p.push_back(place("Down_btn", "DownArrow", first, last, 8, 420));
     p.push_back(place("pannals", "Pannals", first, last, 724, 0));
     p.push_back(place("tmt", "Clock", first, last, 8, 6));
     p.push_back(place("adIn", "AdCountdownMark", first, last, 8, 46, false));
     p.push_back(place("txt1", "CountdownText", first, last, 67, 49));
     p.push_back(place("ntxt", "ItemName", first, last, 200, 14));
-    p.push_back(place("walk_btn", "HintBtn", first, last, 556, 4));
-    p.push_back(place("mute_btn", "MuteBtn", first, last, 640, 4));
-    p.push_back(place("pause_btn", "PauseBtn", first, last, 472, 4));
+    // 6 down, so their hit boxes (56 high) start at the stage's top edge.
+    p.push_back(place("walk_btn", "HintBtn", first, last, 556, 6));
+    p.push_back(place("mute_btn", "MuteBtn", first, last, 640, 6));
+    p.push_back(place("pause_btn", "PauseBtn", first, last, 472, 6));
     p.push_back(place("panel", "ExamineView", first, last));
     p.push_back(place("called1", "Marker", first, last, 1000, 0));
     p.push_back(place("again_btn", "AgainBtn", end, end, 280, 330));
@@ -611,7 +616,8 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("exitDlg", "ExitDialog", 2, 2, 0, 0, false));
     p.push_back(place("lockClip", "LockClip", 1, end));
     p.push_back(place("unlockClip", "UnlockClip", 1, end));
-    p.push_back(place("ftxt", "StatusText", 1, end, 4, 466));
+    // Under the clock, beside the advertising countdown, clear of the bottom buttons.
+    p.push_back(place("ftxt", "StatusText", 1, end, 124, 49));
     p.push_back(place("saveNotice", "SaveNotice", 1, end, 0, 0, false));
     lib.add(std::move(root));
 }

@@ -111,16 +111,16 @@ void SimLayer::defineClips(Library& lib) {
     addField(lib, "SimPromptMessage", 440, 18, kAdInk, false);
     addField(lib, "SimButtonLabel", 400, 20, kWhiteInk, true);
     ClipDef& button =
-        add(lib, "SimPromptButton", {box(0, 0, 400, 46, kButtonFace, kButtonEdge, 2)});
-    button.placements.push_back(at("label", "SimButtonLabel", 0, 10));
+        add(lib, "SimPromptButton", {box(0, 0, 400, 56, kButtonFace, kButtonEdge, 2)});
+    button.placements.push_back(at("label", "SimButtonLabel", 0, 15));
     ClipDef& prompt = add(lib, "SimRatingPrompt",
                           {box(0, 0, W, H, Color{0, 0, 0, 150}),
                            box(W / 2 - 240, 50, 480, 380, kAdFace, kAdEdge, 3)});
     prompt.placements.push_back(at("title", "SimPromptTitle", W / 2 - 220, 70));
     prompt.placements.push_back(at("message", "SimPromptMessage", W / 2 - 220, 130));
-    prompt.placements.push_back(at("rate", "SimPromptButton", W / 2 - 200, 200));
-    prompt.placements.push_back(at("later", "SimPromptButton", W / 2 - 200, 270));
-    prompt.placements.push_back(at("never", "SimPromptButton", W / 2 - 200, 340));
+    prompt.placements.push_back(at("rate", "SimPromptButton", W / 2 - 200, 190));
+    prompt.placements.push_back(at("later", "SimPromptButton", W / 2 - 200, 260));
+    prompt.placements.push_back(at("never", "SimPromptButton", W / 2 - 200, 330));
 }
 
 void SimLayer::attach(Stage& stage) {

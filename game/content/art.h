@@ -1,6 +1,7 @@
 #pragma once
 // The game's pictures (SVG files under game/content/art/, embedded by the build) and small
 // builders for shapes drawn from data.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -121,10 +122,23 @@ inline std::string_view buttonFace(Color face) {
     return best->picture;
 }
 
-// A button face with its label, top-left at the origin.
+// The smallest box a finger lands on surely: 44 CSS px on a phone held sideways (844 x 390),
+// where the stage is drawn at 0.81 of its size, with a margin.
+inline constexpr float kMinTarget = 56;
+
+// An invisible box that takes taps: the face w x h at x, y grown about its centre to at
+// least kMinTarget on each side.
+inline Shape hitBox(float x, float y, float w, float h) {
+    const float gx = std::max(0.0f, (kMinTarget - w) / 2),
+                gy = std::max(0.0f, (kMinTarget - h) / 2);
+    return rect(x - gx, y - gy, w + 2 * gx, h + 2 * gy, Color{0, 0, 0, 0});
+}
+
+// A button face with its label, top-left at the origin; it takes taps over at least
+// kMinTarget x kMinTarget around its face.
 inline plat::Art button(float w, float h, const std::string& label, Color face = kButton,
                         float size = 20) {
-    return {picture(buttonFace(face), 0, 0, w, h),
+    return {hitBox(0, 0, w, h), picture(buttonFace(face), 0, 0, w, h),
             text(0, (h - size * 1.2f) / 2, w, label, size, kWhite, plat::TextAlign::Center, true)};
 }
 
