@@ -149,8 +149,8 @@ def chest(open_=False, w=110, h=70):
         p.obj(x, 28, 6, h - 34, GILT, sw=1.5)
     if not open_:
         p.path("M4 30 L4 16 Q%s 0 %s 16 L%s 30 Z" % (w / 2, w - 4, w - 4), p.lit(shade(WOOD, 1.15)), OUT, 2)
-        # a piece-shaped hollow in the lid
-        p.path("M%s 12 h6 a3 3 0 1 1 6 0 h6 v5 a3 3 0 1 1 0 6 v5 h-6 a3 3 0 1 0 -6 0 h-6 v-5 a3 3 0 1 1 0 -6 Z"
+        # a piece-shaped hollow in its front, low enough to stay clear of the arrow's room name
+        p.path("M%s 42 h6 a3 3 0 1 1 6 0 h6 v5 a3 3 0 1 1 0 6 v5 h-6 a3 3 0 1 0 -6 0 h-6 v-5 a3 3 0 1 1 0 -6 Z"
                % (w / 2 - 9), "#14100c", OUT, 1)
     else:
         p.rect(10, 28, w - 20, 10, "#1a100a")

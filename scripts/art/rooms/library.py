@@ -274,7 +274,7 @@ def lamp(lit=False, w=70, h=140):
     p.shadow(w / 2, h - 4, w / 2 - 8, 4)
     p.obj(w / 2 - 18, h - 12, 36, 8, p.lit(BRASS), rx=3)
     p.obj(w / 2 - 3, 50, 6, h - 60, p.lit(BRASS))
-    p.obj(w / 2 - 12, 78, 24, 10, p.lit("#9aa0a8"), rx=3)  # the lock's little box on the stem
+    p.obj(w / 2 - 12, 58, 24, 12, p.lit("#9aa0a8"), rx=3)  # the lock's little box, above the room name
     shade_c = p.vert("#f0d890", "#c8a050") if lit else p.vert("#8a7a5a", "#5a4a30")
     if lit:
         glow(p, w / 2, 36, 60, "#ffe6a0", 0.6)
