@@ -220,26 +220,19 @@ std::vector<Entry> entries() {
         addRewards(e, l.rewards);
         out.push_back(std::move(e));
     }
-    {
-        const auto& g = iconPuzzle();
-        Entry e{placeOf(g.at), "Tile picture", {}};
+    // Both grids: the items they take, how they are solved, what they give.
+    auto grid = [&out](const auto& g, const char* title, const char* how) {
+        Entry e{placeOf(g.at), title, {}};
         for (const auto& u : g.slots.entries) e.steps.push_back("Place " + item(u.item) + ".");
-        e.steps.push_back(
-            "Tap the cover away, then turn the groups of four tiles until each column shows the "
-            "picture marked above it.");
+        e.steps.push_back(how);
         addRewards(e, g.rewards);
         out.push_back(std::move(e));
-    }
-    {
-        const auto& g = tinPuzzle();
-        Entry e{placeOf(g.at), "Tin tiles", {}};
-        for (const auto& u : g.slots.entries) e.steps.push_back("Place " + item(u.item) + ".");
-        e.steps.push_back(
-            "Swap tiles along the drawn links until each band holds the tiles of its own "
-            "picture.");
-        addRewards(e, g.rewards);
-        out.push_back(std::move(e));
-    }
+    };
+    grid(iconPuzzle(), "Tile picture",
+         "Tap the cover away, then turn the groups of four tiles until each column shows the "
+         "picture marked above it.");
+    grid(tinPuzzle(), "Tin tiles",
+         "Swap tiles along the drawn links until each band holds the tiles of its own picture.");
     {
         const auto& f = fireCloseup();
         Entry e{placeOf(f.at), "Fire", {}};
