@@ -43,7 +43,9 @@ struct Note {
 // the tune loop without a seam: the tails of the last bar ring on into the first.
 struct Bus {
     int rate;
-    std::vector<double> v;
+    // Single precision: far finer than the 16 bits it ends in, and half the memory of the
+    // tune's buffer (which the page must hold at once).
+    std::vector<float> v;
     bool wrap = false;
 
     Bus(int r, double seconds, bool w = false)
@@ -58,7 +60,7 @@ struct Bus {
         } else if (index < 0 || index >= n) {
             return;
         }
-        v[static_cast<size_t>(index)] += x;
+        v[static_cast<size_t>(index)] += static_cast<float>(x);
     }
 
     // One enveloped note made of harmonic (or not) partials; partials above Nyquist are left
@@ -157,13 +159,23 @@ Pcm bgSound(int rate) {
         }
     }
 
-    // Two soft echoes, folded round the loop like everything else.
-    const std::vector<double> dry = bus.v;
-    const long n = static_cast<long>(dry.size());
+    // Two soft echoes of the dry tune, folded round the loop like everything else. Worked in
+    // place: the dry values of the last two delays are kept aside as they are overwritten;
+    // the ones before the start come from the end, which is still dry.
+    const long n = static_cast<long>(bus.v.size());
     const long delay = std::lround(0.375 * rate);
-    for (long i = 0; i < n; ++i) {
-        bus.add(i + delay, 0.22 * dry[static_cast<size_t>(i)]);
-        bus.add(i + 2 * delay, 0.08 * dry[static_cast<size_t>(i)]);
+    if (n > 2 * delay) {
+        std::vector<float> dry(static_cast<size_t>(2 * delay));
+        auto& v = bus.v;
+        auto original = [&](long j) {
+            return j < 0 ? v[static_cast<size_t>(j + n)]
+                         : dry[static_cast<size_t>(j % (2 * delay))];
+        };
+        for (long i = 0; i < n; ++i) {
+            const double echo = 0.22 * original(i - delay) + 0.08 * original(i - 2 * delay);
+            dry[static_cast<size_t>(i % (2 * delay))] = v[static_cast<size_t>(i)];
+            v[static_cast<size_t>(i)] += static_cast<float>(echo);
+        }
     }
     return bus.finish(0.4);
 }
@@ -186,7 +198,7 @@ Pcm woodButton(int rate) {
             0.3 * rise(t, 0.001) * std::exp(-t / 0.012) * std::sin(kTwoPi * 470.0 * t);
         lowpass += lpCoeff * (noise.next() - lowpass);
         const double knock = 0.5 * rise(t, 0.0008) * std::exp(-t / 0.004) * lowpass;
-        bus.v[i] = (body + wood + knock) * rise(length - t, 0.02);
+        bus.v[i] = static_cast<float>((body + wood + knock) * rise(length - t, 0.02));
     }
     return bus.finish(0.55);
 }
@@ -215,7 +227,7 @@ Pcm objectArpeggio(int rate) {
     }
     for (size_t i = 0; i < bus.v.size(); ++i) {
         const double t = static_cast<double>(i) / rate;
-        bus.v[i] *= 1.0 - 0.18 * (0.5 - 0.5 * std::cos(kTwoPi * 19.0 * t));
+        bus.v[i] *= static_cast<float>(1.0 - 0.18 * (0.5 - 0.5 * std::cos(kTwoPi * 19.0 * t)));
     }
     return bus.finish(0.55);
 }
@@ -234,7 +246,7 @@ Pcm dialClick(int rate) {
         const double n = noise.next();
         s += 0.4 * std::exp(-t / 0.0015) * (n - prev);
         prev = n;
-        bus.v[i] = onset * s * rise(length - t, 0.008);
+        bus.v[i] = static_cast<float>(onset * s * rise(length - t, 0.008));
     }
     return bus.finish(0.55);
 }
@@ -267,6 +279,10 @@ std::vector<std::string> assetNames() {
     std::vector<std::string> names;
     for (const auto& [name, make] : makers()) names.push_back(name);
     return names;
+}
+
+int synthRate(const std::string& name, int outputRate) {
+    return name == "bgSound" && outputRate >= 32000 ? outputRate / 2 : outputRate;
 }
 
 Pcm synthesize(const std::string& name, int rate) {

@@ -19,6 +19,12 @@ std::vector<std::string> assetNames();
 // An unknown name or a rate <= 0 gives no samples.
 Pcm synthesize(const std::string& name, int rate);
 
+// The rate to make a sound at for an output running at outputRate, which resamples what it
+// is given: the output's own, except for the tune, which holds nothing above 3.2 kHz and
+// is made at half an output rate of 32 kHz or more: its 12 s are the largest thing the page
+// holds in memory while they are made.
+int synthRate(const std::string& name, int outputRate);
+
 // A complete mono 16-bit PCM WAV file image of `pcm`.
 std::vector<uint8_t> toWav(const Pcm& pcm);
 

@@ -158,6 +158,20 @@ TEST(AudioSynth, OtherRatesKeepLengthAndPitch) {
     }
 }
 
+// The page makes the tune at half its output rate to save memory: that must be the same music,
+// sample for sample at the points both rates share (nothing in it is fast enough to be lost).
+TEST(AudioSynth, TuneAtHalfTheRateIsTheSameMusic) {
+    EXPECT_EQ(plat::synthRate("bgSound", 48000), 24000);
+    EXPECT_EQ(plat::synthRate("bgSound", 22050), 22050);
+    EXPECT_EQ(plat::synthRate("button", 48000), 48000);
+    const Pcm full = plat::synthesize("bgSound", 48000), half = plat::synthesize("bgSound", 24000);
+    ASSERT_EQ(full.samples.size(), 2 * half.samples.size());
+    int worst = 0;
+    for (size_t i = 0; i < half.samples.size(); ++i)
+        worst = std::max(worst, std::abs(half.samples[i] - full.samples[2 * i]));
+    EXPECT_LE(worst, kFullScale / 200);
+}
+
 TEST(AudioSynth, SameInputSameSamples) {
     for (const std::string& name : plat::assetNames()) {
         SCOPED_TRACE(name);

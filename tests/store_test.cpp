@@ -16,11 +16,13 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "backends/common/record_codec.h"
 #include "backends/fake/memory_store.h"
 #include "backends/sdl/file_store.h"
 
@@ -638,6 +640,40 @@ TEST_F(StoreMemory, ScriptedFailuresAndSetAside) {
     EXPECT_EQ(mem.size(), 0u);
     mem.reopen();
     EXPECT_TRUE(mem.keys().empty());
+}
+
+// The page has no exceptions, so the record's own UTF-8 check must refuse exactly what the
+// JSON writer would throw on: a text it lets through that the writer refuses ends the page.
+TEST(RecordCodec, RefusesExactlyTheTextsTheJsonWriterRefuses) {
+    // Bytes around every boundary of the encoding.
+    const unsigned char pool[] = {'a',  0x7f, 0x80, 0x8f, 0x90, 0x9f, 0xa0, 0xbf,
+                                  0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xe1, 0xec, 0xed,
+                                  0xee, 0xef, 0xf0, 0xf1, 0xf3, 0xf4, 0xf5, 0xff};
+    std::mt19937 rng(18);
+    int refused = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        const int len = static_cast<int>(rng() % 6);
+        for (int i = 0; i < len; ++i) text += static_cast<char>(pool[rng() % sizeof pool]);
+        bool writerRefuses = false;
+        try {
+            (void)nlohmann::ordered_json(text).dump();
+        } catch (const nlohmann::ordered_json::type_error&) {
+            writerRefuses = true;
+        }
+        plat::Record r;
+        // In a list, and as the key, as the record holds texts.
+        r.set(n % 2 ? text : "k",
+              n % 2 ? plat::Value(1) : plat::Value(plat::List{plat::Value(text)}));
+        std::string out, error;
+        const bool ok = plat::encodeRecord(r, out, error);
+        ASSERT_EQ(ok, !writerRefuses) << "bytes " << ::testing::PrintToString(text);
+        if (!ok) {
+            ++refused;
+            EXPECT_NE(error.find("not valid UTF-8"), std::string::npos) << error;
+        }
+    }
+    EXPECT_GT(refused, 1000) << "the table must reach the refused cases";
 }
 
 }  // namespace

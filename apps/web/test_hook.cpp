@@ -2,7 +2,9 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -70,7 +72,10 @@ EM_JS(void, hook_install, (int stageW, int stageH), {
         redrawWhole: function() { _escape_test_redraw_whole(); },
         firstFrameMs: function() { return _escape_test_first_frame_ms(); },
         // Why the game is held: 1 the page is hidden, 2 upright, 4 the game is in another tab.
-        holds: function() { return _escape_test_holds(); }
+        holds: function() { return _escape_test_holds(); },
+        // Bytes of the wasm memory now (it grows on demand) and in use by the game's heap.
+        wasmMemory: function() { return HEAP8.length; },
+        heapInUse: function() { return _escape_test_heap(); }
     };
 });
 // clang-format on
@@ -151,6 +156,11 @@ EMSCRIPTEN_KEEPALIVE double escape_test_area() {
 
 EMSCRIPTEN_KEEPALIVE void escape_test_redraw_whole() {
     if (hooked) hooked->redrawWhole();
+}
+
+EMSCRIPTEN_KEEPALIVE double escape_test_heap() {
+    // The top of the heap: everything below it is taken or was once.
+    return static_cast<double>(reinterpret_cast<uintptr_t>(sbrk(0)));
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_test_holds() {

@@ -1,6 +1,7 @@
 # The browser build: one .js and one .wasm next to our own index.html, nothing else.
 set(ESCAPE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the playable page goes")
 
+set(ESCAPE_WEB_INITIAL_MEMORY 2MB CACHE STRING "The page's wasm memory at start (it grows)")
 add_executable(escape-web apps/web/web_main.cpp apps/web/web_platform.cpp apps/web/test_hook.cpp
                           apps/host_loop.cpp apps/lookup.cpp apps/sim_clients.cpp)
 target_compile_options(escape-web PRIVATE ${ESCAPE_WARNINGS})
@@ -10,7 +11,14 @@ set_target_properties(escape-web PROPERTIES OUTPUT_NAME escape SUFFIX ".js"
 target_link_options(escape-web PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
-  -sINITIAL_MEMORY=16MB
+  # Memory starts at what the game needs resting in a scene and grows on demand; the stack
+  # is far deeper than the game's deepest call (a clip tree a few levels deep).
+  -sINITIAL_MEMORY=${ESCAPE_WEB_INITIAL_MEMORY}
+  -sTOTAL_STACK=128KB
+  # The smaller allocator: the game allocates little after start-up.
+  -sMALLOC=emmalloc
+  # Static constructors run at build time where they can (the content tables).
+  -sEVAL_CTORS=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=[]
   -sINCOMING_MODULE_JS_API=[canvas,print,printErr,locateFile,onAbort]

@@ -34,6 +34,68 @@ Json toJson(const Value& value) {
     return std::visit(Visitor{}, value.v);
 }
 
+// Well-formed UTF-8 as Unicode defines it (no overlong forms, no surrogates, nothing past
+// U+10FFFF): exactly what the JSON writer accepts. at: the offending byte.
+bool validUtf8(std::string_view s, size_t& at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const size_t n = s.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned c = p[i];
+        size_t len = 1;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            if (c == 0xF4) hi = 0x8F;
+        } else {
+            at = i;
+            return false;
+        }
+        for (size_t k = 1; k < len; ++k) {
+            if (i + k >= n || p[i + k] < (k == 1 ? lo : 0x80u) ||
+                p[i + k] > (k == 1 ? hi : 0xBFu)) {
+                at = i + k < n ? i + k : n;
+                return false;
+            }
+        }
+        i += len;
+    }
+    return true;
+}
+
+bool textsAreUtf8(const Value& v, size_t& at) {
+    if (v.isText()) return validUtf8(v.asText(), at);
+    if (v.isList())
+        for (const Value& e : v.asList())
+            if (!textsAreUtf8(e, at)) return false;
+    return true;
+}
+
+// A key as a log line can show it: bytes outside printable ASCII as \xNN.
+std::string printable(std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 // nlohmann's messages start with "[json.exception.xxx] ", noise in a log line.
 std::string shortMessage(const std::string& what) {
     size_t end = what.find("] ");
@@ -155,27 +217,19 @@ void Record::clear() {
 bool encodeRecord(const Record& record, std::string& out, std::string& error) {
     out.clear();
     if (record.empty()) return true;
+    // Checked before the JSON writer sees it, which could only throw (the page is built
+    // without exceptions).
+    for (const auto& [key, value] : record.entries()) {
+        size_t at = 0;
+        if (!validUtf8(key, at) || !textsAreUtf8(value, at)) {
+            error = "a text under key \"" + printable(key) +
+                    "\" is not valid UTF-8 (invalid byte at index " + std::to_string(at) + ")";
+            return false;
+        }
+    }
     Json obj = Json::object();
     for (const auto& [key, value] : record.entries()) obj.emplace(key, toJson(value));
-    try {
-        out = obj.dump(2);
-    } catch (const Json::type_error& e) {
-        // Name the entry so the bad text can be traced back to where it was written.
-        std::string culprit;
-        for (const auto& [key, value] : record.entries()) {
-            try {
-                (void)Json(key).dump();
-                (void)toJson(value).dump();
-            } catch (const Json::type_error&) {
-                culprit = " under key \"" +
-                          Json(key).dump(-1, ' ', false, Json::error_handler_t::replace) + "\"";
-                break;
-            }
-        }
-        error = "a text" + culprit + " is not valid UTF-8 (" + shortMessage(e.what()) + ")";
-        out.clear();
-        return false;
-    }
+    out = obj.dump(2);
     out += '\n';
     return true;
 }

@@ -83,7 +83,7 @@ bool WebAudio::has(const std::string& name) const {
 
 void WebAudio::ensure(const std::string& name) {
     if (rate_ <= 0 || !made_.insert(name).second) return;
-    const Pcm pcm = synthesize(name, rate_);
+    const Pcm pcm = synthesize(name, synthRate(name, rate_));
     audio_store(name.c_str(), pcm.samples.data(), static_cast<int>(pcm.samples.size()), pcm.rate);
 }
 
