@@ -13,7 +13,7 @@ for opt in "$@"; do
         --rest-bench) pkgs+=(xvfb xauth xdotool) ;;
         # The page and its browser test: emscripten, Chromium, node (npm comes with
         # Debian's npm package unless the node installed already brings its own).
-        --web) pkgs+=(emscripten chromium nodejs)
+        --web) pkgs+=(emscripten terser chromium nodejs)
                command -v npm >/dev/null || pkgs+=(npm) ;;
     esac
 done

@@ -26,6 +26,15 @@ target_link_options(escape-web PRIVATE
   -sSUPPORT_LONGJMP=0
   -sASSERTIONS=0)
 
+# emcc minifies its JavaScript only lightly without Closure (whose Debian version is too old for
+# it): Debian's terser compresses it and shortens every name but Module, which the page sets.
+find_program(ESCAPE_TERSER terser REQUIRED)
+add_custom_command(TARGET escape-web POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+          ${ESCAPE_TERSER} ${ESCAPE_WEB_OUT}/escape.js --compress passes=2 --mangle reserved=[Module]
+          --toplevel -o ${ESCAPE_WEB_OUT}/escape.js
+  VERBATIM)
+
 # The page itself, copied whenever it changes.
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/index.html ${ESCAPE_WEB_OUT}/index.html
