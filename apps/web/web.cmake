@@ -39,7 +39,12 @@ add_custom_command(TARGET escape-web POST_BUILD
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/index.html ${ESCAPE_WEB_OUT}/index.html
   DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/index.html)
-add_custom_target(escape-web-page ALL DEPENDS ${ESCAPE_WEB_OUT}/index.html)
+add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/manifest.webmanifest
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/manifest.webmanifest
+          ${ESCAPE_WEB_OUT}/manifest.webmanifest
+  DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/manifest.webmanifest)
+add_custom_target(escape-web-page ALL DEPENDS ${ESCAPE_WEB_OUT}/index.html
+                                              ${ESCAPE_WEB_OUT}/manifest.webmanifest)
 add_dependencies(escape-web escape-web-page)
 
 # The walkthrough page beside the game, written from the content rows by the same code as the
@@ -54,3 +59,22 @@ add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/walkthrough.html
   COMMAND node $<TARGET_FILE:escape-walkthrough> ${ESCAPE_WEB_OUT}/walkthrough.html
   DEPENDS escape-walkthrough)
 add_custom_target(escape-walkthrough-page ALL DEPENDS ${ESCAPE_WEB_OUT}/walkthrough.html)
+
+# The home-screen icons, drawn from the game's art by the same code, run under node.
+add_executable(escape-icon apps/icon/icon_main.cpp)
+target_compile_options(escape-icon PRIVATE ${ESCAPE_WARNINGS})
+target_link_libraries(escape-icon PRIVATE escape_game)
+target_link_options(escape-icon PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
+  -sALLOW_MEMORY_GROWTH=1 -sSINGLE_FILE=1)
+add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/icon-192.png ${ESCAPE_WEB_OUT}/icon-512.png
+  COMMAND node $<TARGET_FILE:escape-icon> 192 ${ESCAPE_WEB_OUT}/icon-192.png
+  COMMAND node $<TARGET_FILE:escape-icon> 512 ${ESCAPE_WEB_OUT}/icon-512.png
+  DEPENDS escape-icon)
+add_custom_target(escape-web-icons ALL DEPENDS ${ESCAPE_WEB_OUT}/icon-192.png)
+
+# The service worker, stamped with a digest of the files it keeps: after every build.
+add_custom_target(escape-web-worker ALL
+  COMMAND ${CMAKE_COMMAND} -DOUT=${ESCAPE_WEB_OUT} -DTEMPLATE=${CMAKE_SOURCE_DIR}/apps/web/sw.js
+          -P ${CMAKE_SOURCE_DIR}/apps/web/stamp_worker.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/sw.js ${CMAKE_SOURCE_DIR}/apps/web/stamp_worker.cmake)
+add_dependencies(escape-web-worker escape-web escape-web-page)

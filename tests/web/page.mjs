@@ -47,7 +47,7 @@ export async function start(t) {
     chromiumSandbox: process.getuid?.() !== 0,
   });
   t.after(() => browser.close());
-  return { browser, url: `http://127.0.0.1:${server.address().port}/?test` };
+  return { browser, server, url: `http://127.0.0.1:${server.address().port}/?test` };
 }
 
 // A page of the game with its helpers; problems collects page and console errors.
