@@ -157,3 +157,23 @@ test('without Web Locks the tabs agree through messages', { timeout: 120_000 }, 
   assert.equal((await a.holds()) & 4, 4);
   assert.deepEqual([...a.problems, ...b.problems], []);
 });
+
+test('the tab that has the game keeps it through a reload', { timeout: 120_000 }, async (t) => {
+  const { browser, url } = await start(t);
+  const context = await browser.newContext(phone);
+  const a = game(await context.newPage(), 'A');
+  await a.page.goto(url);
+  await a.running();
+  const b = game(await context.newPage(), 'B');
+  await b.page.goto(url);
+  await b.running();
+  await b.untilShown('tabs');
+  await a.page.reload();
+  await a.running();
+  await b.untilShown('tabs');
+  await a.page.waitForTimeout(1500);
+  assert.equal(await a.shown('tabs'), false);
+  assert.equal((await a.holds()) & 4, 0);
+  assert.equal((await b.holds()) & 4, 4);
+  assert.deepEqual([...a.problems, ...b.problems], []);
+});

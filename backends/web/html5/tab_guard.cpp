@@ -15,6 +15,8 @@ TabListener* listener = nullptr;
 // holder saves, lets go and shows the notice; after a second without an answer the lock is
 // taken anyway (the holder may be frozen in the background). A tab whose own game is under
 // way reloads first, so that it goes on from what is stored, not from its own old state.
+// The tab that has the game takes it back when it is reloaded: the lock it lets go of on the
+// way may go to a waiting tab meanwhile.
 // States passed to C++: 0 owner, 1 waiting, 2 lost.
 // clang-format off
 EM_JS(void, tabs_start, (const char* namePtr), {
@@ -93,6 +95,10 @@ EM_JS(void, tabs_start, (const char* namePtr), {
             return;
         }
         take();
+    });
+    window.addEventListener('pagehide', function() {
+        if (!G.owner) return;
+        try { sessionStorage.setItem(name + '.take', '1'); } catch (e) {}
     });
     var again = false;
     try { again = sessionStorage.getItem(name + '.take') == '1'; sessionStorage.removeItem(name + '.take'); } catch (e) {}
