@@ -141,8 +141,10 @@ EMSCRIPTEN_KEEPALIVE int escape_test_network_notices() {
 }
 
 EMSCRIPTEN_KEEPALIVE int escape_test_launches() {
+    // The page's rating is always the simulated one (apps/platforms.h); the page is built
+    // without run-time type information, so no dynamic_cast.
     auto* r =
-        hooked ? dynamic_cast<plat::SimRating*>(hooked->game().platform().rating.get()) : nullptr;
+        hooked ? static_cast<plat::SimRating*>(hooked->game().platform().rating.get()) : nullptr;
     return r ? r->launches() : -1;
 }
 
