@@ -21,7 +21,7 @@ const chromiumPath = process.env.PATH.split(':').map((d) => join(d, 'chromium'))
 // What a first visit downloads: the page's own files (ours without the icons and the
 // worker, which come after the start; the walkthrough page only when asked for).
 const pages = {
-  escape: { dir: join(repo, 'build/web'), files: ['index.html', 'escape.js', 'escape.wasm'] },
+  escape: { dir: process.env.ESCAPE_WEB_DIR || join(repo, 'build/web'), files: ['index.html', 'escape.js', 'escape.wasm'] },
   pixi: { dir: join(repo, 'build/web-pixi'), files: ['index.html', 'peer.js'] },
 };
 const gz = (f) => gzipSync(readFileSync(f), { level: constants.Z_BEST_COMPRESSION }).length;
@@ -57,6 +57,7 @@ async function intoScene(page) {
   await tap('sim.interstitial.close');
   await page.waitForTimeout(500);
   await tap('play_btn');
+  await until('root.currentLabel', '"instrcutionpage"');
   await until('next_btn.buttonMode', 'true');
   await tap('next_btn');
   await until('root.currentLabel', '"main"');
@@ -70,7 +71,8 @@ async function measure(name, server) {
            '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     chromiumSandbox: process.getuid?.() !== 0,
   });
-  const rootPid = browser.process().pid;
+  // One browser at a time: every process below this one is it.
+  const rootPid = process.pid;
   try {
     const ctx = await browser.newContext(phone);
     const page = await ctx.newPage();

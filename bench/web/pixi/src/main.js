@@ -2,7 +2,7 @@
 // 800 x 480 stage stretched over the window as the game's is: a room for a background, six
 // labelled boxes, the play clock ticking once a second and the inventory column. Like the
 // game's page it draws only when something changed (here: the clock, and a resize).
-import { Application, Container, Graphics, Text } from 'pixi.js';
+import { Application, Container, Graphics, Text, Ticker } from 'pixi.js';
 
 const W = 800, H = 480;
 const app = new Application();
@@ -16,6 +16,10 @@ await app.init({
   background: '#000000',
   preference: 'webgl',
 });
+// Nothing animates: no ticker runs, neither the application's nor the one that watches the
+// pointer (the scene takes no input).
+app.ticker.stop();
+Ticker.system.stop();
 app.canvas.style.position = 'fixed';
 app.canvas.style.inset = '0';
 document.body.appendChild(app.canvas);
