@@ -109,6 +109,10 @@ const std::vector<StateView> kViews{
      .pictures = {{22, &M::dress_taken}},
      .afterText = "Drawer open"},
     {.scene = "f5", .n = 1, .tests = {{{&M::axe1_hitted}, "end"}}, .afterText = "Boards broken"},
+    // As the game came nothing tests these two after-looks either; they show the barrel
+    // filled and the lantern lit once their items are used, as the other spots do.
+    {.scene = "f6", .n = 1, .tests = {{{&M::bucket1_hitted}, "end"}}, .afterText = "Barrel filled"},
+    {.scene = "f6", .n = 2, .tests = {{{&M::bourn_hitted}, "end"}}, .afterText = "Lamp lit"},
     {.scene = "f7",
      .n = 2,
      .tests = {{{&M::key2_hitted}, "end"}},
