@@ -251,10 +251,48 @@ Pcm dialClick(int rate) {
     return bus.finish(0.55);
 }
 
+// A refusal: two low, reedy notes falling a minor third, "uh-uh", soft enough to repeat.
+Pcm wrongBuzz(int rate) {
+    constexpr double length = 0.34;
+    Bus bus(rate, length);
+    const std::vector<Partial> reed = {{1.0, 1.0}, {2.0, 0.45}, {3.0, 0.3}, {4.0, 0.12}};
+    bus.tone({0.0, 0.15, midiHz(55), 0.9, 0.006, 0.2, 0.03}, reed);
+    bus.tone({0.16, length - 0.16, midiHz(52), 1.0, 0.006, 0.14, 0.05}, reed);
+    return bus.finish(0.55);
+}
+
+// A latch that will not give: two dull metal clacks, the second weaker, each a short ring
+// over a knock of noise.
+Pcm latchRattle(int rate) {
+    constexpr double length = 0.22;
+    Bus bus(rate, length);
+    Noise noise(0x10c6edu);
+    double lowpass = 0.0;
+    const double lpCoeff = 1.0 - std::exp(-kTwoPi * 2500.0 / rate);
+    const double starts[] = {0.0, 0.085};
+    const double gains[] = {1.0, 0.6};
+    for (size_t i = 0; i < bus.v.size(); ++i) {
+        const double t = static_cast<double>(i) / rate;
+        lowpass += lpCoeff * (noise.next() - lowpass);
+        double s = 0.0;
+        for (int k = 0; k < 2; ++k) {
+            const double u = t - starts[k];
+            if (u < 0.0) continue;
+            const double ring = std::exp(-u / 0.018) * (std::sin(kTwoPi * 820.0 * u) +
+                                                        0.4 * std::sin(kTwoPi * 1370.0 * u));
+            const double knock = 0.6 * std::exp(-u / 0.004) * lowpass;
+            s += gains[k] * rise(u, 0.0006) * (ring + knock);
+        }
+        bus.v[i] = s * rise(length - t, 0.02);
+    }
+    return bus.finish(0.55);
+}
+
 const std::map<std::string, std::function<Pcm(int)>>& makers() {
     static const std::map<std::string, std::function<Pcm(int)>> table = {
         {"bgSound", bgSound},       {"Button", woodButton}, {"button", chimeButton},
-        {"object", objectArpeggio}, {"click", dialClick},
+        {"object", objectArpeggio}, {"click", dialClick},   {"Wrong", wrongBuzz},
+        {"Locked", latchRattle},
     };
     return table;
 }

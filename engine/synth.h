@@ -13,7 +13,8 @@ struct Pcm {
 };
 
 // "bgSound" (looping tune), "Button" (wooden thunk), "button" (two-note chime),
-// "object" (rising arpeggio), "click" (dial tick). Names are case-sensitive.
+// "object" (rising arpeggio), "click" (dial tick), "Wrong" (a tap that does nothing),
+// "Locked" (a try of something shut). Names are case-sensitive.
 std::vector<std::string> assetNames();
 
 // An unknown name or a rate <= 0 gives no samples.

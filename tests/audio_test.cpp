@@ -72,12 +72,15 @@ const Shape kShapes[] = {
     {"button", 0.2, 0.8, 700.0, 2500.0},    // bright chime
     {"object", 0.3, 0.8, 1000.0, 4000.0},   // high arpeggio
     {"click", 0.01, 0.08, 2000.0, 9000.0},  // sharp tick
+    {"Wrong", 0.2, 0.5, 100.0, 600.0},      // low falling pair
+    {"Locked", 0.1, 0.35, 400.0, 3000.0},   // metal clacks
 };
 
-TEST(AudioSynth, AssetListIsExactlyTheFiveSounds) {
+TEST(AudioSynth, AssetListIsExactlyTheSevenSounds) {
     std::vector<std::string> names = plat::assetNames();
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"Button", "bgSound", "button", "click", "object"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Button", "Locked", "Wrong", "bgSound", "button",
+                                               "click", "object"}));
 }
 
 TEST(AudioSynth, EachSoundHasItsLengthPitchAndHeadroom) {
@@ -143,6 +146,14 @@ TEST(AudioSynth, ArpeggioRises) {
     // First note alone against the time of the last note.
     EXPECT_GT(crossingHz(p, 0.0, 0.06), 0.0);
     EXPECT_GT(crossingHz(p, 0.29, 0.35), 1.6 * crossingHz(p, 0.0, 0.06));
+}
+
+TEST(AudioSynth, WrongFallsAndLockedIsHigherAndShorter) {
+    const Pcm wrong = plat::synthesize("Wrong", 44100);
+    const Pcm locked = plat::synthesize("Locked", 44100);
+    EXPECT_GT(crossingHz(wrong, 0.02, 0.13), 1.1 * crossingHz(wrong, 0.18, 0.3));
+    EXPECT_GT(crossingHz(locked), 2.0 * crossingHz(wrong));
+    EXPECT_LT(seconds(locked), seconds(wrong));
 }
 
 TEST(AudioSynth, OtherRatesKeepLengthAndPitch) {

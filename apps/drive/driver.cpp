@@ -9,6 +9,7 @@
 
 #include "apps/lookup.h"
 #include "apps/platforms.h"
+#include "backends/fake/test_audio.h"
 #include "backends/fake/test_services.h"
 #include "backends/sdl/file_store.h"
 #include "backends/sdl/sdl_canvas.h"
@@ -67,7 +68,14 @@ bool readSim(game::Platform& p, const std::string& f, Value& out) {
     auto* video = dynamic_cast<plat::SimVideoAdClient*>(p.videoAds.get());
     auto* rating = dynamic_cast<plat::SimRating*>(p.rating.get());
     auto* browser = dynamic_cast<plat::TestBrowser*>(p.browser.get());
-    if (f == "opened" && browser) {
+    auto* audio = dynamic_cast<plat::TestAudio*>(p.audio.get());
+    if (f == "sounds" && audio) {
+        // Effects play once; the music loops. A name with no asset started nothing.
+        plat::List l;
+        for (const auto& play : audio->plays())
+            if (play.loops == 0 && play.id != 0) l.emplace_back(play.name);
+        out = Value(std::move(l));
+    } else if (f == "opened" && browser) {
         plat::List l;
         for (const auto& u : browser->opened()) l.emplace_back(u);
         out = Value(std::move(l));

@@ -67,6 +67,9 @@ struct UseSpot {
     // shows through), and its targets take taps over the whole spot.
     std::vector<std::string_view> waitLooks;
     std::string_view busyLook, doneLook;
+    // A door or lock that its item opens: tried with no item selected, it answers that it is
+    // shut rather than that the tap was wrong.
+    bool locked = false;
     bool pictured() const {
         for (auto l : waitLooks)
             if (!l.empty()) return true;

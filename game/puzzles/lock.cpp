@@ -8,6 +8,7 @@
 #include "game/scenes/placement.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/answer.h"
 
 namespace game {
 
@@ -168,6 +169,9 @@ void Lock::FunCall(PointerEvent& e) {
 
 void Lock::fun2(PointerEvent& e) {
     Clip& b = *e.currentTarget;
+    // Shut by an earlier wrong press: say so, so the player closes it and starts again. Not
+    // while the condition is unmet, where an answer would tell a right code from a wrong one.
+    if (str1.rfind(str, 0) != 0 && conditionHolds()) answerTap(*this, Refusal::Locked);
     clip = b.ref();
     str += b.name();
     ads(*this).DisabledFunc();

@@ -1,7 +1,10 @@
 #include "game/scenes/closeup_controller.h"
 
+#include <memory>
+
 #include "game/content/scenes.h"
 #include "game/shell/ads.h"
+#include "game/shell/answer.h"
 
 namespace game {
 
@@ -16,6 +19,26 @@ Clip& hotspot(Dor& d, int k) {
 Clip& zoom(Dor& d, int k) {
     return d.ch(plat::numbered("m", k));
 }
+// A tap inside the close-up that nothing takes gets the answer of a wrong tap. Whether
+// anything took it is judged at the press, before a click handler can change its own clip.
+void answerDeadTaps(Clip& dc) {
+    auto dead = std::make_shared<plat::ClipRef>();
+    dc.onPress("deadPress", [dead](PointerEvent& e) {
+        *dead = {};
+        for (Clip* c = e.target; c && c != e.currentTarget; c = c->parent())
+            if (c->hasHandlers()) return;
+        *dead = e.target->ref();
+    });
+    dc.onClick("deadTap", [dead](PointerEvent& e) {
+        if (!(e.target->ref() == *dead)) return;
+        // What lies in the close-up shakes, or the whole view when its own picture was tapped.
+        Clip* thing = e.target;
+        while (thing != e.currentTarget && thing->parent() != e.currentTarget)
+            thing = thing->parent();
+        answerTap(*thing, Refusal::Wrong);
+    });
+}
+
 Clip* findDescendant(Clip& c, const std::string& name) {
     if (Clip* k = c.findChild(name)) return k;
     for (size_t i = 0; i < c.numChildren(); ++i)
@@ -114,6 +137,7 @@ void Dor::setFun() {
     setChildIndex(*m, static_cast<int>(numChildren()) - 1);
     m->gotoAndStop(2);
     Clip& dc = m->ch("dc");
+    answerDeadTaps(dc);
     dc.scaleX = dc.scaleY = 0;
     DScaleFun();
 }

@@ -5,6 +5,7 @@
 #include "game/scenes/finds.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/answer.h"
 
 namespace game {
 
@@ -24,7 +25,7 @@ bool usable(const Door& d) {
 void onDoorClick(const Door& d, Clip& clicked) {
     // A close-up open (or opening, or closing) keeps the scene: the hotspots' own guard.
     if (MyVar.HitClip) return;
-    if (!usable(d)) return;
+    if (!usable(d)) return answerTap(clicked, Refusal::Locked);
     Ads& a = ads(clicked);
     if (d.clearsTopCount) {
         MyVar.TopCount = 0;

@@ -9,6 +9,7 @@
 #include "game/scenes/closeup_controller.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/answer.h"
 
 namespace game {
 
@@ -108,6 +109,14 @@ void useItem(Ads& a, const UseSpot& r, const Step& s) {
     if (r.deselect) a.panMdFun();
 }
 
+// A tap the spot does not take: an item that does not go here, or none.
+void refuse(Clip& spot, const UseSpot& r) {
+    Ads& a = ads(spot);
+    bool any = false;
+    for (int32_t n : a.array) any = any || itemSelected(a, n);
+    answerTap(spot, r.locked && !any ? Refusal::Locked : Refusal::Wrong);
+}
+
 void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
     Ads& a = ads(spot);
     if (isSlotSpot(r)) {
@@ -121,11 +130,12 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
             if (all) spot.gotoAndPlay(r.animFrom);
             return;
         }
+        refuse(spot, r);
         return;
     }
     const Step& s = r.steps[k];
     if (r.demo) {
-        if (!itemSelected(a, s.item)) return;
+        if (!itemSelected(a, s.item)) return refuse(spot, r);
         MyVar.*s.flag = true;
         a.item(s.item).alpha = 0;
         spot.gotoAndPlay(r.animFrom);
@@ -136,7 +146,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
         afterStep(spot, r, k);
         return;
     }
-    if (!itemSelected(a, s.item)) return;
+    if (!itemSelected(a, s.item)) return refuse(spot, r);
     if (!r.keepTarget) spot.ch(std::string(s.target)).offClick(std::string(s.target) + "_fun1");
     MyVar.*s.flag = true;
     useItem(a, r, s);
