@@ -283,7 +283,7 @@ Pcm latchRattle(int rate) {
             const double knock = 0.6 * std::exp(-u / 0.004) * lowpass;
             s += gains[k] * rise(u, 0.0006) * (ring + knock);
         }
-        bus.v[i] = s * rise(length - t, 0.02);
+        bus.v[i] = static_cast<float>(s * rise(length - t, 0.02));
     }
     return bus.finish(0.55);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr std::array<float, 5> kShake{7, -7, 5, -3, 0};
 constexpr double kShakeStep = 0.05;  // seconds
 constexpr double kFlashMs = 300;
-const plat::Glow kFlash{{255, 96, 64, 255}, 1.0f, 8, 8, 3, 2, false};
+const plat::Glow kFlash{{255, 40, 40, 255}, 1.0f, 6, 6, 8, 2, false};
 
 void shakeFrom(Clip& c, float rest, size_t k) {
     if (k >= kShake.size()) return;
