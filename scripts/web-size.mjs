@@ -120,6 +120,10 @@ for (const f of readdirSync(dir).sort()) {
 console.log(`${'all files'.padEnd(24)} ${String(total).padStart(8)} bytes ${String(totalGz).padStart(8)} gzip (${(totalGz / 1024).toFixed(1)} KiB)`);
 
 const wasm = readFileSync(join(dir, 'escape.wasm'));
+// What the code costs: the page's first download with the pictures' SVG texts taken out.
+const noArt = (b) => gz(Buffer.from(b.toString('latin1').replace(/<svg[\s\S]*?<\/svg>/g, ''), 'latin1'));
+const first = ['index.html', 'escape.js', 'escape.wasm'].map((f) => readFileSync(join(dir, f)));
+console.log(`${'first visit, no pictures'.padEnd(24)} ${' '.repeat(15)}${String(first.reduce((a, b) => a + noArt(b), 0)).padStart(8)} gzip`);
 console.log('\nwasm sections (KiB raw, gzip alone):');
 for (const s of sections(wasm))
   console.log(`  ${s.name.padEnd(22)} ${kb(s.size)} ${kb(gz(wasm.subarray(s.start, s.start + s.size)))}`);

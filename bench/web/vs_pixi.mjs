@@ -26,6 +26,13 @@ const pages = {
 };
 const gz = (f) => gzipSync(readFileSync(f), { level: constants.Z_BEST_COMPRESSION }).length;
 for (const p of Object.values(pages)) p.gzip = p.files.reduce((a, f) => a + gz(join(p.dir, f)), 0);
+// The goal is about code: ours also without the pictures (the SVG texts in its data).
+const pictures = /<svg[\s\S]*?<\/svg>/g;
+pages.escape.gzipNoArt = pages.escape.files.reduce((a, f) => {
+  const b = readFileSync(join(pages.escape.dir, f));
+  return a + gzipSync(Buffer.from(b.toString('latin1').replace(pictures, ''), 'latin1'),
+                      { level: constants.Z_BEST_COMPRESSION }).length;
+}, 0);
 
 function treeCpuSeconds(rootPid) {
   const procs = new Map();
@@ -123,6 +130,7 @@ const mmm = (xs) => { const s = sorted(xs); return [s[0], s[Math.floor((s.length
 const fmt = (xs, d) => mmm(xs).map((x) => x.toFixed(d)).join(' / ');
 const rows = [
   ['Download, gzip -9 (KB)', [pages.escape.gzip / 1000], [pages.pixi.gzip / 1000], 1],
+  ['Download without the pictures, gzip -9 (KB)', [pages.escape.gzipNoArt / 1000], [pages.pixi.gzip / 1000], 1],
   ['Navigation to first frame (ms)', results.escape.map((r) => r.firstFrameMs), results.pixi.map((r) => r.firstFrameMs), 0],
   ['Resting: main thread (ms per s)', results.escape.map((r) => r.mainMsPerS), results.pixi.map((r) => r.mainMsPerS), 1],
   ['Resting: whole browser (ms per s)', results.escape.map((r) => r.browserMsPerS), results.pixi.map((r) => r.browserMsPerS), 0],
