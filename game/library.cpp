@@ -188,11 +188,11 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
             // Over a drawn object the hotspot is only its hit area: the object shows itself.
             // Inactive (frame 2) it keeps the area but takes no click.
             hot.art.push_back(
-                {1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1})}});
+                {1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0})}});
         } else {
             hot.art.push_back({1,
                                1,
-                               {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{255, 255, 255, 1},
+                               {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0},
                                      Color{255, 230, 120, 200}, 2),
                                 ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
             hot.art.push_back(

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <regex>
@@ -257,4 +258,87 @@ TEST_F(Game, ThePictureCacheStaysWithinItsBudget) {
     cv.frameDone();
     plat::drawShape(cv, game::art::picture("test/halves", 0, 0, 100, 50), {}, 1);
     EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes);
+}
+
+// A picture keeps only its inked part; drawn at rest it lands pixel for pixel where the whole
+// picture would, mirrored, at twice the stage, or over a backdrop that an opaque picture partly
+// hides (the backdrop is then filled only around it). (Mirrored at 2x, SDL's flipping copy is
+// a pixel off either way.)
+TEST_F(Game, APictureKeptByItsInkDrawsAsTheWholePictureWould) {
+    // 40 x 20 with a clear margin around a soft-edged green patch; and a fully opaque one.
+    static constexpr std::string_view kPatch =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)"
+        R"(<ellipse cx="22" cy="11" rx="9.3" ry="5.6" fill="#20c040" fill-opacity="0.8"/></svg>)";
+    static constexpr std::string_view kSolid =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)"
+        R"(<rect width="40" height="20" fill="#d08020"/><circle cx="9" cy="9" r="4.5" fill="#203080"/></svg>)";
+    static constexpr PictureFile kFiles[] = {{"test/patch", kPatch, 40, 20},
+                                             {"test/solid", kSolid, 40, 20}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    struct Case {
+        const char* what;
+        const char* name;
+        float scale;
+        bool mirrored;
+    };
+    const Case cases[] = {{"inked part", "test/patch", 1, false},
+                          {"inked part at 2x", "test/patch", 2, false},
+                          {"inked part mirrored", "test/patch", 1, true},
+                          {"opaque over the backdrop", "test/solid", 1, false},
+                          {"opaque over the backdrop at 2x", "test/solid", 2, false}};
+    const plat::Color backdrop{60, 70, 80, 255};
+    for (const Case& c : cases) {
+        const PictureFile& file = *book.find(c.name);
+        plat::OffscreenTarget t(100, 60, c.scale);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.usePictures(&book);
+        cv.clear({0, 0, 0, 255});
+        plat::drawShape(cv, game::art::rect(0, 0, 100, 60, backdrop), {}, 1);
+        const plat::Affine m = c.mirrored ? plat::Affine{-1, 0, 0, 1, 100, 0} : plat::Affine{};
+        plat::drawShape(cv, game::art::picture(c.name, 7, 5, 40, 20), m, 1);
+        cv.frameDone();
+        // The same by hand: the whole picture rasterised and blended over the backdrop.
+        const int s = static_cast<int>(c.scale);
+        SDL_Surface* whole = plat::rasterizePicture(file, 40 * s, 20 * s);
+        ASSERT_NE(whole, nullptr);
+        SDL_Surface* want =
+            SDL_CreateRGBSurfaceWithFormat(0, 100 * s, 60 * s, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(want, nullptr,
+                     SDL_MapRGBA(want->format, backdrop.r, backdrop.g, backdrop.b, 255));
+        SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_BLEND);
+        if (c.mirrored) {
+            // Mirrored about the stage's middle: the box 7..47 lands on 53..93, read backwards.
+            SDL_Surface* flipped =
+                SDL_CreateRGBSurfaceWithFormat(0, whole->w, whole->h, 32, SDL_PIXELFORMAT_ARGB8888);
+            for (int y = 0; y < whole->h; ++y)
+                for (int x = 0; x < whole->w; ++x)
+                    static_cast<uint32_t*>(flipped->pixels)[y * flipped->pitch / 4 + x] =
+                        static_cast<uint32_t*>(
+                            whole->pixels)[y * whole->pitch / 4 + whole->w - 1 - x];
+            SDL_FreeSurface(whole);
+            whole = flipped;
+            SDL_SetSurfaceBlendMode(whole, SDL_BLENDMODE_BLEND);
+        }
+        SDL_Rect at{(c.mirrored ? 53 : 7) * s, 5 * s, 40 * s, 20 * s};
+        SDL_BlitSurface(whole, nullptr, want, &at);
+        int wrong = 0;
+        for (int y = 0; y < 60 * s; ++y)
+            for (int x = 0; x < 100 * s; ++x) {
+                Uint8 r, g, b, a;
+                SDL_GetRGBA(static_cast<uint32_t*>(want->pixels)[y * want->pitch / 4 + x],
+                            want->format, &r, &g, &b, &a);
+                const uint32_t px = t.pixel(x, y);
+                const int d =
+                    std::max({std::abs(int(px >> 24) - r), std::abs(int(px >> 16 & 255) - g),
+                              std::abs(int(px >> 8 & 255) - b)});
+                wrong += d > 1;
+            }
+        EXPECT_EQ(wrong, 0) << c.what;
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(want);
+        if (std::string_view(c.name) == "test/patch") {
+            // Only the inked part is kept: the patch with its one-pixel edge, not the margins.
+            EXPECT_LT(cv.pictureCache().bytes(), size_t(40 * s * 20 * s * 4) / 2) << c.what;
+        }
+    }
 }

@@ -84,30 +84,80 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
     return out;
 }
 
-SDL_Texture* PictureCache::exact(const PictureFile& file, int w, int h, bool silhouette) {
+namespace {
+
+// The rows and columns of `s` with any ink, grown by one clear pixel where there is room so a
+// scaled copy filters its edge as the whole picture would; whether every pixel is opaque.
+SDL_Rect inkOf(SDL_Surface* s, bool* opaque) {
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    bool full = true;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const uint32_t a = row[x] >> 24;
+            if (a != 0xFF) full = false;
+            if (a == 0) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    *opaque = full;
+    if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
+    x0 = std::max(0, x0 - 1);
+    y0 = std::max(0, y0 - 1);
+    x1 = std::min(s->w - 1, x1 + 1);
+    y1 = std::min(s->h - 1, y1 + 1);
+    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+}  // namespace
+
+KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silhouette) {
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     for (Entry& e : entries_)
         if (e.file == file.svg.data() && e.w == w && e.h == h && e.silhouette == silhouette) {
             e.lastUsed = frame_;
-            return e.texture;
+            return e.kept();
         }
     SDL_Surface* s = rasterizePicture(file, w, h, silhouette);
-    if (!s) return nullptr;
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (!s) return {};
+    bool opaque = false;
+    SDL_Rect crop = inkOf(s, &opaque);
+    SDL_Surface* part = s;
+    if (crop.w == 0) {
+        // Nothing drawn: one clear pixel stands for it, so it is not rasterised again.
+        crop = SDL_Rect{0, 0, 1, 1};
+    }
+    if (crop.w != w || crop.h != h) {
+        part = SDL_CreateRGBSurfaceWithFormat(0, crop.w, crop.h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (part) {
+            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+            SDL_Rect to{0, 0, crop.w, crop.h};
+            SDL_BlitSurface(s, &crop, part, &to);
+        }
+    }
+    SDL_Texture* t = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
+    if (part != s) SDL_FreeSurface(part);
     SDL_FreeSurface(s);
-    if (!t) return nullptr;
+    if (!t) return {};
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     ++rasterised_;
-    const size_t b = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
-    entries_.push_back({file.svg.data(), w, h, silhouette, t, b, frame_});
+    const size_t b = static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h) * 4u;
+    entries_.push_back({file.svg.data(), w, h, silhouette, t, crop, opaque, b, frame_});
     bytes_ += b;
+    KeptPicture k = entries_.back().kept();
     fitBudget();
-    return t;
+    return k;
 }
 
-SDL_Texture* PictureCache::kept(const PictureFile& file, int w, int h, bool silhouette,
-                                bool* isExact) {
+KeptPicture PictureCache::kept(const PictureFile& file, int w, int h, bool silhouette,
+                               bool* isExact) {
     Entry* best = nullptr;
     float bestScore = 0;
     for (Entry& e : entries_) {
@@ -125,10 +175,10 @@ SDL_Texture* PictureCache::kept(const PictureFile& file, int w, int h, bool silh
             bestScore = score;
         }
     }
-    if (!best) return nullptr;
+    if (!best) return {};
     best->lastUsed = frame_;
     if (isExact) *isExact = best->w == w && best->h == h;
-    return best->texture;
+    return best->kept();
 }
 
 bool PictureCache::has(const PictureFile& file, int w, int h, bool silhouette) const {

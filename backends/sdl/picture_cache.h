@@ -17,6 +17,16 @@ namespace plat {
 // its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.
 SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
 
+// A kept picture: its texture holds only the part of the w x h picture that has any ink
+// (`crop`, in the picture's pixels), so its empty margins cost neither memory nor blending.
+struct KeptPicture {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    SDL_Rect crop{0, 0, 0, 0};
+    bool opaque = false;  // every pixel of the whole picture fully covers what lies under it
+    explicit operator bool() const { return texture != nullptr; }
+};
+
 class PictureCache {
   public:
     static constexpr size_t kBudgetBytes = 12u * 1024u * 1024u;
@@ -28,10 +38,10 @@ class PictureCache {
     PictureCache& operator=(const PictureCache&) = delete;
 
     // The texture of `file` at exactly w x h, rasterised now if it is not kept.
-    SDL_Texture* exact(const PictureFile& file, int w, int h, bool silhouette);
+    KeptPicture exact(const PictureFile& file, int w, int h, bool silhouette);
     // The texture of `file` at w x h if kept, else the kept one nearest that size (null
     // when none is), without rasterising anything.
-    SDL_Texture* kept(const PictureFile& file, int w, int h, bool silhouette, bool* isExact);
+    KeptPicture kept(const PictureFile& file, int w, int h, bool silhouette, bool* isExact);
     // Whether `file` is kept at exactly w x h.
     bool has(const PictureFile& file, int w, int h, bool silhouette) const;
     // Whether w x h of `file` was asked for in this frame or the one before (a picture that
@@ -56,8 +66,11 @@ class PictureCache {
         int w, h;
         bool silhouette;
         SDL_Texture* texture;
+        SDL_Rect crop;
+        bool opaque;
         size_t bytes;
         uint64_t lastUsed;
+        KeptPicture kept() const { return {texture, w, h, crop, opaque}; }
     };
     struct Ask {
         const void* file;

@@ -127,6 +127,39 @@ void SdlCanvas::flushClear() {
     SDL_RenderClear(renderer_);
 }
 
+void SdlCanvas::flushClearAround(const SDL_Rect& cover) {
+    if (!clearPending_) return;
+    int tw = 0, th = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &tw, &th) != 0 || cover.x > 0 || cover.y > 0) {
+        flushClear();
+        return;
+    }
+    SDL_Rect whole{0, 0, tw, th}, inside;
+    if (!SDL_IntersectRect(&cover, &whole, &inside)) {
+        flushClear();
+        return;
+    }
+    clearPending_ = false;
+    // What the cover leaves of the target: a band below it and one to its right.
+    const SDL_Rect rest[2] = {
+        {0, inside.y + inside.h, tw, th - inside.y - inside.h},
+        {inside.x + inside.w, 0, tw - inside.x - inside.w, inside.y + inside.h}};
+    float sx = 1, sy = 1;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    const Color c = clearColor_;
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& r : rest) {
+        if (r.w <= 0 || r.h <= 0) continue;
+        // Whole output pixels through the render scale, which truncates.
+        const SDL_FRect f{
+            (static_cast<float>(r.x) + 0.25f) / sx, (static_cast<float>(r.y) + 0.25f) / sy,
+            (static_cast<float>(r.w) + 0.25f) / sx, (static_cast<float>(r.h) + 0.25f) / sy};
+        SDL_RenderFillRectF(renderer_, &f);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
 void SdlCanvas::triangles(const std::vector<Vertex>& verts) {
     if (capture_) {
         capture_->insert(capture_->end(), verts.begin(), verts.end());
@@ -272,10 +305,17 @@ void SdlCanvas::rect(float x, float y, float w, float h, const Paint& p, const A
         // A pixel of slack either way: the rasteriser snaps to whole pixels.
         if (x1 + hx < px0 - 1 || y1 + hy < py0 - 1 || x0 - hx > px1 + 1 || y0 - hy > py1 + 1)
             return;
-        // An opaque fill over the whole picture hides whatever a clear would have left.
-        if (clearPending_ && clips_.empty() && fill.a == 255 && x0 <= 0 && y0 <= 0 &&
-            x1 >= static_cast<float>(stageW_) && y1 >= static_cast<float>(stageH_))
+        // An opaque fill over the whole picture is a clear in its colour: owed like one, so
+        // an opaque picture drawn over it next is not filled under first.
+        if (clips_.empty() && fill.a == 255 && x0 <= 0 && y0 <= 0 &&
+            x1 >= static_cast<float>(stageW_) && y1 >= static_cast<float>(stageH_)) {
+            if (!(hx > 0)) {
+                clearPending_ = true;
+                clearColor_ = fill;
+                return;
+            }
             clearPending_ = false;
+        }
     }
     flushClear();
     if (fill.a > 0 && x1 > x0 && y1 > y0) fillBox(x0, y0, x1, y1, fill);

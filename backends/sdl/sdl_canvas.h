@@ -82,6 +82,9 @@ class SdlCanvas : public Canvas {
     // Puts a clear still waiting for its first shape into the picture; call before reading
     // or showing the pixels.
     void flushClear();
+    // The clear still owed, left out over `cover` (output pixels), which an opaque picture
+    // drawn next fills whole.
+    void flushClearAround(const SDL_Rect& cover);
     // Forgets clips left over from an unbalanced frame.
     void resetClip();
 

@@ -23,7 +23,6 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     local.add(Vec2{x, y});
     local.add(Vec2{x + w, y + h});
     if (offPicture(local, 1, m)) return;
-    flushClear();
     // Output pixels along each side of the box, as the target shows it.
     int pw = pixelsAlong({p1.x - p0.x, p1.y - p0.y}, outScaleX_, outScaleY_);
     int ph = pixelsAlong({p3.x - p0.x, p3.y - p0.y}, outScaleX_, outScaleY_);
@@ -36,15 +35,15 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     }
     const bool sil = solid.a > 0;
     bool exact = true;
-    SDL_Texture* tex = nullptr;
+    KeptPicture pic;
     if (still_) {
-        tex = pictureCache_.exact(file, pw, ph, sil);
-    } else if ((tex = pictureCache_.kept(file, pw, ph, sil, &exact))) {
+        pic = pictureCache_.exact(file, pw, ph, sil);
+    } else if ((pic = pictureCache_.kept(file, pw, ph, sil, &exact))) {
         if (!exact) {
             // Drawn at this size for the second frame running: it has come to rest.
             if (pictureCache_.askedBefore(file, pw, ph, sil)) {
-                if (SDL_Texture* t = pictureCache_.exact(file, pw, ph, sil)) {
-                    tex = t;
+                if (KeptPicture t = pictureCache_.exact(file, pw, ph, sil)) {
+                    pic = t;
                     exact = true;
                 }
             } else {
@@ -57,14 +56,17 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         const int nw = static_cast<int>(std::lround(std::fabs(w) * outScaleX_)),
                   nh = static_cast<int>(std::lround(std::fabs(h) * outScaleY_));
         if (nw > pw && nh > ph && nw <= PictureCache::kMaxSide && nh <= PictureCache::kMaxSide) {
-            tex = pictureCache_.exact(file, nw, nh, sil);
+            pic = pictureCache_.exact(file, nw, nh, sil);
             exact = false;
             pictureCache_.ask(file, pw, ph, sil);
         } else {
-            tex = pictureCache_.exact(file, pw, ph, sil);
+            pic = pictureCache_.exact(file, pw, ph, sil);
         }
     }
-    if (!tex) return;
+    if (!pic) {
+        flushClear();
+        return;
+    }
     if (!exact) {
         Bounds b;
         for (Vec2 q : {p0, p1, p2, p3}) b.add(q);
@@ -74,15 +76,56 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     const float a = std::clamp(opacity, 0.0f, 1.0f) * (sil ? static_cast<float>(solid.a) / 255 : 1);
     const auto alpha = static_cast<Uint8>(std::clamp(std::lround(a * 255), 0L, 255L));
     const Color tint = sil ? solid : Color{255, 255, 255, 255};
+    SDL_Texture* tex = pic.texture;
     SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // The inked part's share of the whole picture, along each side.
+    const float u0 = static_cast<float>(pic.crop.x) / static_cast<float>(pic.w),
+                u1 = static_cast<float>(pic.crop.x + pic.crop.w) / static_cast<float>(pic.w),
+                v0 = static_cast<float>(pic.crop.y) / static_cast<float>(pic.h),
+                v1 = static_cast<float>(pic.crop.y + pic.crop.h) / static_cast<float>(pic.h);
     if (m.b == 0 && m.c == 0) {
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, alpha);
-        SDL_FRect dst{std::min(p0.x, p2.x), std::min(p0.y, p2.y), std::fabs(p2.x - p0.x),
-                      std::fabs(p2.y - p0.y)};
+        // An opaque picture drawn whole covers what lies under it: copied, not blended.
+        SDL_SetTextureBlendMode(
+            tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const bool flipX = p1.x < p0.x, flipY = p3.y < p0.y;
+        const float bx = std::min(p0.x, p2.x), by = std::min(p0.y, p2.y),
+                    bw = std::fabs(p2.x - p0.x), bh = std::fabs(p2.y - p0.y);
+        SDL_FRect dst;
+        if (exact) {
+            // Pixel for pixel: the inked part lands on the whole picture's own pixel grid, as
+            // the software renderer truncates the scaled box to whole pixels; mirrored, its
+            // margins swap sides.
+            // (The mirroring copy rounds where the plain copy truncates.)
+            const bool plain = !flipX && !flipY;
+            auto onGrid = [plain](int px, float scale) {
+                const float bias = plain ? (px >= 0 ? 0.5f : -0.5f) : 0.0f;
+                return (static_cast<float>(px) + bias) / scale;
+            };
+            const float grow = plain ? 0.5f : 0.0f;
+            const int ox = static_cast<int>(bx * outScaleX_),
+                      oy = static_cast<int>(by * outScaleY_);
+            const int cx = flipX ? pic.w - pic.crop.x - pic.crop.w : pic.crop.x,
+                      cy = flipY ? pic.h - pic.crop.y - pic.crop.h : pic.crop.y;
+            dst = {onGrid(ox + cx, outScaleX_), onGrid(oy + cy, outScaleY_),
+                   (static_cast<float>(pic.crop.w) + grow) / outScaleX_,
+                   (static_cast<float>(pic.crop.h) + grow) / outScaleY_};
+        } else {
+            const float fx0 = flipX ? 1 - u1 : u0, fx1 = flipX ? 1 - u0 : u1;
+            const float fy0 = flipY ? 1 - v1 : v0, fy1 = flipY ? 1 - v0 : v1;
+            dst = {bx + bw * fx0, by + bh * fy0, bw * (fx1 - fx0), bh * (fy1 - fy0)};
+        }
+        if (exact && !flipX && !flipY && pic.opaque && alpha == 255 && clips_.empty()) {
+            const int ox = static_cast<int>(bx * outScaleX_),
+                      oy = static_cast<int>(by * outScaleY_);
+            flushClearAround(SDL_Rect{ox + pic.crop.x, oy + pic.crop.y, pic.crop.w, pic.crop.h});
+        } else {
+            flushClear();
+        }
         int flip = SDL_FLIP_NONE;
-        if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
-        if (p3.y < p0.y) flip |= SDL_FLIP_VERTICAL;
+        if (flipX) flip |= SDL_FLIP_HORIZONTAL;
+        if (flipY) flip |= SDL_FLIP_VERTICAL;
         // Unturned and unmirrored: a plain copy, which SDL's software renderer blits
         // straight, where its "Ex" path goes through a copy of the texture.
         if (flip == SDL_FLIP_NONE)
@@ -92,14 +135,20 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
                               static_cast<SDL_RendererFlip>(flip));
         return;
     }
-    // Turned or skewed: two textured triangles.
+    // Turned or skewed: two textured triangles over the inked part of the box.
+    flushClear();
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const SDL_Color col{tint.r, tint.g, tint.b, alpha};
-    const SDL_Vertex v[4] = {{{p0.x, p0.y}, col, {0, 0}},
-                             {{p1.x, p1.y}, col, {1, 0}},
-                             {{p2.x, p2.y}, col, {1, 1}},
-                             {{p3.x, p3.y}, col, {0, 1}}};
+    auto at = [&](float u, float v) {
+        const Vec2 q = m.apply({x + w * u, y + h * v});
+        return SDL_FPoint{q.x, q.y};
+    };
+    const SDL_Vertex v[4] = {{at(u0, v0), col, {0, 0}},
+                             {at(u1, v0), col, {1, 0}},
+                             {at(u1, v1), col, {1, 1}},
+                             {at(u0, v1), col, {0, 1}}};
     const int idx[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
