@@ -130,7 +130,10 @@ TEST_F(AnswersFixture, DoorsLocksAndDeadTapsInACloseup) {
     fresh();
     const std::string door = shutDoor();
     expectAnswer(door, door, {"Locked"});
+    select(13);
+    expectAnswer(door, door, {"Locked", 13});
     EXPECT_EQ(ads().currentLabel(), std::string(shutDoorRow().at.scene)) << "it stays shut";
+    deselectAll();
 
     const game::LockRow& seq = *game::lockRow(14);
     const std::string wrong = game::lockTarget(seq).substr(0, 2) == "m1" ? "m2" : "m1";
@@ -239,6 +242,44 @@ TEST_F(AnswersFixture, EffectsSwitchRefusesTheAnswerAndTheDriverListsEffects) {
     ads().ef_mut = false;
     tap(door);
     run("expect Sim.sounds [\"button\", \"button\", \"Locked\"]");
+}
+
+// Seeded random taps inside every close-up, with items selected now and then: whatever was
+// answered is back where it rested, input is free and no tween is left running.
+TEST_F(AnswersFixture, RandomTapsInEveryCloseupComeBackToRest) {
+    std::mt19937 rng(7);
+    fresh();
+    const int items[] = {13, 2, 12, 22, 35};
+    for (int n : items) hold(n);
+    for (const auto& sc : game::sceneTable()) {
+        for (int k = 1; k <= sc.controller.pairs; ++k) {
+            SCOPED_TRACE(std::string(sc.label) + " close-up " + std::to_string(k));
+            openCloseup(std::string(sc.label), k);
+            const std::string dcPath = "scene.dor.m" + std::to_string(k) + ".dc";
+            plat::Clip* dc = clip(dcPath);
+            ASSERT_NE(dc, nullptr);
+            std::vector<std::pair<plat::ClipRef, float>> rest{{dc->ref(), dc->x}};
+            for (size_t i = 0; i < dc->numChildren(); ++i)
+                rest.emplace_back(dc->childAt(i)->ref(), dc->childAt(i)->x);
+            const plat::Bounds b = dc->stageBounds();
+            std::uniform_real_distribution<float> x(b.x0, b.x1), y(b.y0, b.y1);
+            for (int t = 0; t < 25; ++t) {
+                const int n = items[rng() % 5];
+                if (rng() % 5 == 0 && holds(n)) run("item " + std::to_string(n));
+                if (clip("panel")->currentFrame() != 1) tap("panel.close_btn");
+                run("tap " + std::to_string(x(rng)) + " " + std::to_string(y(rng)));
+                st().advanceTicks(static_cast<int>(rng() % 3));
+            }
+            wait(8000);  // past the longest animation a tap can start (the rope's clue)
+            EXPECT_FALSE(st().inputLocked);
+            for (const auto& [ref, x0] : rest)
+                if (plat::Clip* c = st().resolve(ref)) {
+                    EXPECT_EQ(c->x, x0) << c->name();
+                }
+            EXPECT_EQ(st().tweenCount(), 0u);
+            if (MyVar.TopCount == k) closeCloseup();
+        }
+    }
 }
 
 }  // namespace
