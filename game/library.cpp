@@ -408,7 +408,12 @@ void buildShell(Library& lib) {
     const float rightW =
         pictures().find("ui/arrow-right") ? pictures().find("ui/arrow-right")->w : 0;
     right.placements.push_back(place("room", "ArrowRoomRight", 1, 1, rightW - kArrowLabelW, 84));
-    add(lib, "DownArrow", 1, {picture("ui/arrow-down", 0, 0)});
+    // The root's Down puts the selected item away: an item going into its box, and the words.
+    const Color cream{246, 232, 196, 255};
+    add(lib, "PutAwayBtn", 1,
+        {picture("ui/put-away", 0, 0),
+         text(52, 7, 50, "Put", 16, cream, plat::TextAlign::Left, true),
+         text(52, 27, 50, "away", 16, cream, plat::TextAlign::Left, true)});
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});
     addButton(lib, "MuteBtn", 76, 44, "Sound", Color{70, 110, 120, 255}, 18);
@@ -582,7 +587,7 @@ void buildRoot(Library& lib, Services& sv) {
         p.push_back(place("scene", "Scene_" + std::string(sc.label), sc.frame, sc.frame));
     p.push_back(place("Left_btn", "LeftArrow", first, last, 4, 200));
     p.push_back(place("Right_btn", "RightArrow", first, last, 664, 200));
-    p.push_back(place("Down_btn", "DownArrow", first, last, 8, 420));
+    p.push_back(place("Down_btn", "PutAwayBtn", first, last, 8, 420));
     p.push_back(place("pannals", "Pannals", first, last, 724, 0));
     p.push_back(place("tmt", "Clock", first, last, 8, 6));
     p.push_back(place("adIn", "AdCountdownMark", first, last, 8, 46, false));

@@ -207,6 +207,29 @@ TEST_F(FindsFixture, DoorsMoveAtOnceAndOnlyWithNoCloseupOpen) {
     EXPECT_EQ(ads().currentLabel(), "f6");
 }
 
+// The side scene's door names the room it leads to, and the name is drawn only: a tap on it
+// reaches what lies under it, never the door.
+TEST_F(FindsFixture, TheSideScenesDoorNamesItsRoomAndTheNameTakesNoTaps) {
+    fresh();
+    run("goto f10");
+    plat::Clip* sign = clip("scene.f3.sign");
+    ASSERT_NE(sign, nullptr);
+    std::string title;
+    for (const auto& sc : game::sceneTable())
+        if (sc.label == "f3") title = std::string(sc.title);
+    EXPECT_EQ(sign->text, title);
+    const plat::Bounds b = sign->stageBounds();
+    EXPECT_TRUE(b.x0 >= 0 && b.x1 <= static_cast<float>(st().width()) &&
+                b.y1 <= static_cast<float>(st().height()))
+        << "never cut off";
+    const plat::Bounds door = clip("scene.f3")->stageBounds();
+    EXPECT_LE(door.y1, b.y0) << "the door's own box leaves the sign out";
+    tap(std::to_string((b.x0 + b.x1) / 2) + " " + std::to_string((b.y0 + b.y1) / 2));
+    EXPECT_EQ(ads().currentLabel(), "f10");
+    tap("scene.f3");
+    EXPECT_EQ(ads().currentLabel(), "f3");
+}
+
 // The entry to "f10" acts while the flower game is not done or item 8 has not landed yet,
 // tested at the click; once item 8 has landed it does nothing.
 TEST_F(FindsFixture, TheMeadowDoorLetsAnInterruptedGatheringBeFinished) {

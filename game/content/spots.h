@@ -165,6 +165,7 @@ struct Door {
     // Pictures over its box: usable, and shut once its click no longer acts ("": the
     // labelled placeholder).
     std::string_view look, shut;
+    bool sign = false;  // names the room it leads to on a strip under it
 };
 
 const std::vector<Door>& doors();

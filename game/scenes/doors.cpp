@@ -44,6 +44,34 @@ void arm(Clip& c, const Door& d) {
     c.onClick("doorFun", [row](PointerEvent& e) { onDoorClick(*row, *e.currentTarget); });
 }
 
+std::string titleOf(std::string_view label) {
+    for (const auto& sc : sceneTable())
+        if (sc.label == label) return std::string(sc.title);
+    return std::string(label);
+}
+
+// The sign under a door: the room's name on a dark strip, like the arrows' names. Drawn
+// only, so a tap on it reaches what lies under it.
+constexpr float kSignH = 22, kSignMinW = 132;
+void addSign(plat::Library& lib, ClipDef& door, const Door& d) {
+    const float w = std::max(d.w + 22, kSignMinW);
+    ClipDef sign;
+    sign.name = "DoorSign_" + std::string(d.name);
+    sign.frames = 1;
+    sign.art.push_back({1, 1, {rect(-w / 2, 0, w, kSignH, Color{20, 14, 10, 170})}});
+    sign.textField =
+        text(-w / 2 + 4, 2, w - 8, titleOf(d.to), 14, kWhite, plat::TextAlign::Center, true);
+    sign.decoration = true;
+    plat::Placement p;
+    p.name = "sign";
+    p.def = sign.name;
+    p.from = 1;
+    p.to = door.frames;
+    p.y = d.h / 2 + 4;
+    door.placements.push_back(p);
+    lib.add(std::move(sign));
+}
+
 plat::Art doorArt(const Door& d, bool open) {
     const float w = d.w, h = d.h;
     if (!d.look.empty()) {
@@ -54,9 +82,8 @@ plat::Art doorArt(const Door& d, bool open) {
     plat::Art a{rect(-w / 2, -h / 2, w, h, wood, Color{60, 40, 24, 255}, 3),
                 rect(-w / 2 + 8, -h / 2 + 8, w - 16, h - 16, shade(wood, 0.85f)),
                 ellipse(w / 2 - 16, 4, 5, 5, kGold)};
-    std::string to(d.to);
-    for (const auto& sc : sceneTable())
-        if (sc.label == d.to) to = std::string(sc.title);
+    if (d.sign) return a;  // the sign under it names the room
+    const std::string to = titleOf(d.to);
     a.push_back(rect(-w / 2, -16, w, 34, Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1));
     a.push_back(text(-w / 2, -14, w, open ? "Door to" : "Closed", 11, kInk, plat::TextAlign::Center,
                      false));
@@ -79,6 +106,7 @@ void buildDoors(plat::Library& lib, Placements& at) {
             face.scripts[1] = [](Clip& c) { c.stop(); };
             face.art.push_back({1, 1, doorArt(d, true)});
             face.art.push_back({2, 2, doorArt(d, false)});
+            if (d.sign) addSign(lib, face, d);
             lib.add(std::move(face));
             ClipDef holder;
             holder.name = name;
@@ -107,6 +135,7 @@ void buildDoors(plat::Library& lib, Placements& at) {
             self.frames = 1;
             self.art.push_back({1, 1, doorArt(d, true)});
             self.scripts[1] = [row](Clip& c) { arm(c, *row); };
+            if (d.sign) addSign(lib, self, d);
             lib.add(std::move(self));
         }
         at.add(d.at, std::string(d.name), name);
