@@ -93,6 +93,9 @@ struct Pickup {
     // The rope: what its pull shows between the pickup and the clue, spread over those
     // frames (none: a caption).
     std::vector<std::string_view> pullLooks;
+    // The note of the clue animation unfolding, one picture after another over its first
+    // frames; its writing then comes to light on the last (none: a plain sheet).
+    std::vector<std::string_view> clueLooks;
 };
 
 const std::vector<Pickup>& pickups();

@@ -23,6 +23,8 @@ constexpr int kRopeEnd = 4;          // the rope spot's "end" frame
 constexpr int kClueFrames = 157;     // the clue animation: input on at 156, seen at 157
 constexpr double kRopePause = 1300;  // from the press to the rope spot's frame 2
 constexpr double kCluePause = 1000;  // from its "end" to the clue animation
+constexpr int kUnfoldStep = 8;       // frames per picture of the note unfolding
+constexpr int kInkStep = 3;          // frames per step of the writing coming to light
 
 std::string defName(const Pickup& p, std::string_view part = "") {
     // Appended piece by piece: GCC 12 at -O3 warns falsely on "_" + std::string(part).
@@ -70,12 +72,29 @@ void pickupFrame1(Clip& spot, const Pickup& p) {
     pt.onPress("pt1_fun_2", [row](PointerEvent& e) { onPickupPress(*e.currentTarget, *row); });
 }
 
-plat::Art note(const std::string& shown, float k) {
-    plat::Art a{rect(-120, -50, 240, 100, Color{236, 226, 196, 255}, Color{120, 100, 70, 255}, 2),
-                text(-120, -44, 240, "A note fell out", 14, kInk)};
-    a.push_back(
-        text(-120, -12, 240, shown, 30, Color{120, 30, 30, 255}, plat::TextAlign::Center, true));
-    for (const auto& s : look::progress(240, 100, k)) a.push_back(s);
+// First frame of the clue animation that shows the note wholly open.
+int noteOpenFrom(const Pickup& p) {
+    return 2 + kUnfoldStep * static_cast<int>(p.clueLooks.size());
+}
+
+// The note at frame f of the clue animation: the sheet unfolds, then its writing fades in
+// from nothing, whole by its last frames.
+plat::Art note(const Pickup& p, int f) {
+    plat::Art a;
+    if (p.clueLooks.empty()) {
+        a.push_back(
+            rect(-120, -50, 240, 100, Color{236, 226, 196, 255}, Color{120, 100, 70, 255}, 2));
+    } else {
+        const size_t i = static_cast<size_t>(std::max(0, f - 2) / kUnfoldStep);
+        a.push_back(look::centred(p.clueLooks[std::min(i, p.clueLooks.size() - 1)], 0, 0));
+    }
+    const int open = noteOpenFrom(p), whole = kClueFrames - 12;
+    if (f < open) return a;
+    const float k = std::clamp(
+        static_cast<float>(f - open) / static_cast<float>(std::max(1, whole - open)), 0.0f, 1.0f);
+    a.push_back(text(-120, -12, 240, std::string(p.clueText), 30,
+                     Color{120, 30, 30, static_cast<uint8_t>(255 * k)}, plat::TextAlign::Center,
+                     true));
     return a;
 }
 
@@ -100,7 +119,7 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
                          {text(-150, -70, 300, "The rope pulls something loose...", 16, kGold),
                           rect(-10, -40 + 20.0f * static_cast<float>(f), 20, 20, kWhite)}});
 
-    // The clue animation: the note unfolds and its numbers appear one by one.
+    // The clue animation: the note unfolds and its code comes to light.
     ClipDef tt;
     tt.name = defName(p, "tt");
     tt.frames = kClueFrames;
@@ -111,15 +130,13 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
         c.stop();
         if (seen) MyVar.*seen = true;
     };
-    const std::string full(p.clueText);
-    for (int from = 2; from < kClueFrames; from += 10) {
-        const int to = std::min(kClueFrames - 1, from + 9);
-        const float k = static_cast<float>(from - 2) / static_cast<float>(kClueFrames - 3);
-        // Reveal the text a character at a time over the animation.
-        const size_t shown = static_cast<size_t>(k * static_cast<float>(full.size() + 1));
-        tt.art.push_back({from, to, note(full.substr(0, std::min(shown, full.size())), k)});
+    for (int from = 2; from < kClueFrames;) {
+        const int step = from < noteOpenFrom(p) ? kUnfoldStep : kInkStep;
+        const int to = std::min(kClueFrames - 1, from + step - 1);
+        tt.art.push_back({from, to, note(p, from)});
+        from = to + 1;
     }
-    tt.art.push_back({kClueFrames, kClueFrames, note(full, 1)});
+    tt.art.push_back({kClueFrames, kClueFrames, note(p, kClueFrames)});
     // What other mechanisms lay on the note once it is read (a lock's code, drawn as its dials).
     placeInto(tt, at.onSpot(std::string(p.name) + ".tt"), kClueFrames, kClueFrames);
     lib.add(std::move(tt));
