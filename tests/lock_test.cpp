@@ -463,7 +463,8 @@ TEST(LockClues, LieInLooksThatExistAndShowTheSolution) {
         shown.insert(c.puzzle);
         switch (c.at.in) {
             case game::Holder::SpotEnd:
-            case game::Holder::SpotAnim: {
+            case game::Holder::SpotAnim:
+            case game::Holder::SpotWait: {
                 bool found = c.at.spot == game::fireCloseup().name;
                 for (const auto& p : game::pickups())
                     found = found || (p.clue && c.at.spot == std::string(p.name) + ".tt");

@@ -198,6 +198,30 @@ TEST_F(SpotsFixture, DemonstrationPlaysAgainAndKeepsItsItem) {
     EXPECT_TRUE(holds(35));
 }
 
+// Lock 13's code, shown for a moment by the demonstration, stays in the view once shown: right
+// after the demonstration and at every later opening, and not before it was ever shown.
+TEST_F(SpotsFixture, TheVaseViewKeepsTheCodeTheDemonstrationShowed) {
+    fresh();
+    examine(45);
+    const std::string card = "panel.tx1_hitted.puzzle13_clue";
+    ASSERT_NE(clip(card), nullptr);
+    EXPECT_FALSE(clip(card)->visible) << "before the demonstration";
+    select(35);
+    tap("panel.tx1_hitted.mc2");
+    st().advanceTicks(5);
+    EXPECT_TRUE(clip(card) && clip(card)->visible) << "the demonstration's own card";
+    st().advanceTicks(26);
+    ASSERT_EQ(clip("panel.tx1_hitted")->currentFrame(), 1);
+    EXPECT_TRUE(clip(card) && clip(card)->visible) << "right after the demonstration";
+    tap("panel.close_btn");
+    examine(45);
+    EXPECT_TRUE(clip(card) && clip(card)->visible) << "at the next opening";
+    select(35);
+    tap("panel.tx1_hitted.mc2");
+    EXPECT_GT(clip("panel.tx1_hitted")->currentFrame(), 1)
+        << "the card takes no taps from the spot";
+}
+
 // The step spot keeps its steps on re-entry, and a tap during the animation reaches nothing.
 TEST_F(SpotsFixture, StepsSurviveReentryAndTapsDuringTheAnimationDoNothing) {
     fresh();

@@ -36,7 +36,7 @@ const game::SceneRow* scene(std::string_view label) {
 // The place names a scene, and a close-up of it where the holder is one.
 std::string placeFault(const Place& p) {
     if (p.in == Holder::Examine) return game::examineView(p.item) ? "" : "an item with no view";
-    if (p.in == Holder::SpotEnd || p.in == Holder::SpotAnim) return "";
+    if (p.in == Holder::SpotEnd || p.in == Holder::SpotAnim || p.in == Holder::SpotWait) return "";
     const game::SceneRow* s = scene(p.scene);
     if (!s) return "no scene '" + std::string(p.scene) + "'";
     if (p.in != Holder::Scene && (p.n < 1 || p.n > s->controller.pairs))

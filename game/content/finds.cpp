@@ -44,7 +44,8 @@ const std::vector<Clue> kClues{
     {.name = "seen_3",
      .at = inCloseup("f9", 1, 0, 10),
      .seen = &M::seen_3,
-     .text = "Scratches on the plinth"},
+     .text = "Scratches on the plinth",
+     .picture = "locks/lamp-plinth-scratches"},  // the lamp's sun and moon, cut in
 };
 
 const std::vector<StateView> kViews{

@@ -70,6 +70,10 @@ struct LockLook {
     plat::Color digit{30, 28, 36, 255};  // the numbers on its dials
     std::string_view clue;    // the card its code is shown on, sized for the inputs it shows
     std::string_view inside;  // the look into it from the scene (rewardInOpenLook)
+    // What ties the lock to its clues: a name no other lock has, and the lock's object as a
+    // small picture, drawn on every card so a clue found in another room says where it leads.
+    std::string_view motif;
+    std::string_view object;
 };
 
 struct LockRow {
@@ -100,9 +104,11 @@ struct LockRow {
 // look that meets (or comes with) the lock's condition.
 struct LockClue {
     int puzzle = 0;
+    std::string_view motif;  // its lock's motif, which its card carries
     Place at;
     int dial = 0;  // only this dial's digit, marked with its dial (0: the whole solution)
     float scale = 1;
+    Flag shownBy = nullptr;  // when set, the card shows only once this flag holds
 };
 
 std::span<const LockRow> lockTable();

@@ -13,6 +13,7 @@ enum class Holder {
     Examine,    // the frame of the examine view `panel` that shows `item` (offsets from its centre)
     SpotEnd,    // the finished frame ("end") of the spot named `spot` (offsets from its centre)
     SpotAnim,   // the animation frames of the spot named `spot` (offsets from its centre)
+    SpotWait,   // the waiting frames of the spot named `spot`, before and between its uses
 };
 
 struct Place {
@@ -44,6 +45,9 @@ constexpr Place onSpotEnd(std::string_view spot, float x, float y) {
 }
 constexpr Place duringSpot(std::string_view spot, float x, float y) {
     return {.in = Holder::SpotAnim, .spot = spot, .x = x, .y = y};
+}
+constexpr Place whileSpotWaits(std::string_view spot, float x, float y) {
+    return {.in = Holder::SpotWait, .spot = spot, .x = x, .y = y};
 }
 
 }  // namespace game

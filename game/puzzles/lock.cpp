@@ -290,9 +290,10 @@ void placeClues(plat::Library& lib, Placements& at) {
         if (!r) continue;
         ClipDef& d = addDef(lib, plat::numbered("LockClue_", ++n), 1);
         d.art.push_back({1, 1, lockSolutionArt(*r, 0, 0, c.scale, c.dial)});
-        d.scripts[1] = [](Clip& clue) {
+        d.scripts[1] = [when = c.shownBy](Clip& clue) {
             clue.mouseEnabled = false;
             clue.mouseChildren = false;
+            if (when) clue.visible = MyVar.*when;
         };
         at.add(c.at, lockName(*r) + "_clue", d.name);
     }

@@ -18,6 +18,7 @@ constexpr float kBodyW = 520, kBodyH = 300, kCoverW = 440, kCoverH = 220;
 constexpr float kDialW = 80, kDialH = 110, kDialTop = -50;
 constexpr float kButtonSize = 100;
 constexpr float kDigit = 40, kCount = 24;
+constexpr float kBadge = 64, kBadgeMin = 40;
 
 float centred(int k, int n, float step) {
     return (static_cast<float>(k) - static_cast<float>(n + 1) / 2) * step;
@@ -84,12 +85,23 @@ plat::Vec2 lockRewardPos(const LockRow& r, int k) {
     return {centred(k, static_cast<int>(r.rewards.size()), 110), 15};
 }
 
+namespace {
+// The lock's object on a badge over the card's left edge: big enough to tell at the smallest
+// card, so a clue found in another room says which lock it opens.
+void objectBadge(Art& a, const LockRow& r, float cardLeft, float y, float k) {
+    if (r.look.object.empty()) return;
+    const float s = std::max(kBadgeMin, kBadge * k);
+    a.push_back(picture(r.look.object, cardLeft - s * 0.8f, y - s / 2, s, s));
+}
+}  // namespace
+
 Art lockSolutionArt(const LockRow& r, float x, float y, float k, int dial) {
     Art a;
     if (r.dials()) {
         const int n = dial ? 1 : static_cast<int>(r.solution.size());
         const float step = 84 * k, w = step * static_cast<float>(n) + 16 * k, h = 130 * k;
         a.push_back(picture(r.look.clue, x - w / 2, y - h / 2, w, h));
+        objectBadge(a, r, x - w / 2, y, k);
         for (int i = 1; i <= n; ++i) {
             const int d = dial ? dial : i;
             Art face = dialFace(r, d, r.solution[static_cast<size_t>(d - 1)], k);
@@ -102,6 +114,7 @@ Art lockSolutionArt(const LockRow& r, float x, float y, float k, int dial) {
     const int runs = static_cast<int>(r.sequence.size());
     const float step = 96 * k, w = step * static_cast<float>(runs) + 20 * k, h = 96 * k;
     a.push_back(picture(r.look.clue, x - w / 2, y - h / 2, w, h));
+    objectBadge(a, r, x - w / 2, y, k);
     for (int i = 1; i <= runs; ++i) {
         const Presses& p = r.sequence[static_cast<size_t>(i - 1)];
         const float cx = x + centred(i, runs, step), cy = y - 14 * k;

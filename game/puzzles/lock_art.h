@@ -20,8 +20,9 @@ plat::Art subViewArt(const LockRow& r);
 plat::Vec2 lockInputPos(const LockRow& r, int k);
 plat::Vec2 lockRewardPos(const LockRow& r, int k);
 
-// The code of `r` as its dials or buttons would show it, on its card centred at (x, y); only
-// `dial` when given (a clue that tells one digit).
+// The code of `r` as its dials or buttons would show it, on its card centred at (x, y), with
+// the lock's object on a badge at the card's corner; only `dial` when given (a clue that
+// tells one digit).
 plat::Art lockSolutionArt(const LockRow& r, float x, float y, float k, int dial = 0);
 
 // Moves every shape of `a` by (dx, dy).

@@ -39,6 +39,13 @@ std::vector<const PlacedClip*> Placements::duringSpot(std::string_view spot) con
     return out;
 }
 
+std::vector<const PlacedClip*> Placements::whileSpotWaits(std::string_view spot) const {
+    std::vector<const PlacedClip*> out;
+    for (const auto& c : clips_)
+        if (c.at.in == Holder::SpotWait && c.at.spot == spot) out.push_back(&c);
+    return out;
+}
+
 void Placements::shapeZoom(std::string_view scene, int n, plat::ClipDef& zoom) const {
     for (const auto& z : zooms_)
         if (z.scene == scene && z.n == n) z.fn(zoom);

@@ -48,6 +48,7 @@ class Placements {
     std::vector<const PlacedClip*> inView(int item) const;
     std::vector<const PlacedClip*> onSpot(std::string_view spot) const;
     std::vector<const PlacedClip*> duringSpot(std::string_view spot) const;
+    std::vector<const PlacedClip*> whileSpotWaits(std::string_view spot) const;
     void shapeZoom(std::string_view scene, int n, plat::ClipDef& zoom) const;
     const std::vector<PlacedClip>& all() const { return clips_; }
 

@@ -415,11 +415,13 @@ void buildUseSpots(plat::Library& lib, Placements& at) {
     for (const UseSpot& r : useSpots()) {
         auto on = at.onSpot(r.name);
         auto during = at.duringSpot(r.name);
-        if (on.empty() && during.empty()) continue;
+        auto waiting = at.whileSpotWaits(r.name);
+        if (on.empty() && during.empty() && waiting.empty()) continue;
         ClipDef* d = const_cast<ClipDef*>(lib.find(defName(r)));
         const int L = lastFrame(r);
         placeInto(*d, on, L, L);
         if (r.animFrom > 0) placeInto(*d, during, r.animFrom, L - 1);
+        placeInto(*d, waiting, 1, waitingFrames(r));
     }
 }
 

@@ -96,6 +96,7 @@ Where placeOf(const Place& p, int depth) {
             return {{}, 0, p.item};
         case Holder::SpotEnd:
         case Holder::SpotAnim:
+        case Holder::SpotWait:
             return namedPlace(p.spot, depth);
     }
     return {};
@@ -214,9 +215,13 @@ std::vector<Entry> entries() {
                        " button " + times(p.count);
             e.steps.push_back("Press " + seq + ".");
         }
-        for (const auto& c : lockClues())
-            if (c.puzzle == l.puzzle)
-                e.steps.push_back("The code is shown in " + words(placeOf(c.at)) + ".");
+        for (const auto& c : lockClues()) {
+            // One line per place: a card the view keeps lies where its demonstration shows it.
+            const std::string step = "The code is shown in " + words(placeOf(c.at)) + ".";
+            if (c.puzzle == l.puzzle &&
+                std::find(e.steps.begin(), e.steps.end(), step) == e.steps.end())
+                e.steps.push_back(step);
+        }
         addRewards(e, l.rewards);
         out.push_back(std::move(e));
     }
@@ -282,6 +287,10 @@ void section(std::string& html, const std::string& title, const std::vector<cons
 }
 
 }  // namespace
+
+std::string placeInWords(const Place& at) {
+    return words(placeOf(at));
+}
 
 std::string walkthroughPage() {
     const auto all = entries();
