@@ -161,7 +161,8 @@ const std::vector<Door> kDoors{
      .at = inAfterLook("f7", 4, 0, 0),
      .to = "f6",
      .w = 90,
-     .h = 110},
+     .h = 110,
+     .look = "f7/cellar-stairs"},
 };
 
 const FinalDoor kFinal{.scene = "f4",
