@@ -148,6 +148,7 @@ const std::vector<Door> kDoors{
      .w = 110,
      .h = 130,
      .clearsTopCount = true,
+     .look = "f10/garden-door",
      .sign = true},
     {.name = "like",
      .kind = DoorKind::After,

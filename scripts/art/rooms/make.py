@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the room pictures (scenes main, f1 to f7) into game/content/art/.
+"""Writes the room pictures into game/content/art/ (one module per room).
 
     scripts/art/rooms/make.py            # every room
     scripts/art/rooms/make.py study      # one module
@@ -16,7 +16,7 @@ sys.path.insert(0, HERE)
 import svg  # noqa: E402
 
 svg.ROOT = os.path.join(HERE, "..", "..", "..", "game", "content", "art")
-MODULES = ["main_hall", "study", "kitchen", "garden", "corridor", "library", "cellar", "chapel"]
+MODULES = ["main_hall", "study", "kitchen", "garden", "corridor", "library", "cellar", "chapel", "tower", "meadow"]
 for m in sys.argv[1:] or MODULES:
     __import__(m).build()
 print("%d pictures written" % len(svg.WRITTEN))
