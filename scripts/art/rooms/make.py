@@ -16,7 +16,8 @@ sys.path.insert(0, HERE)
 import svg  # noqa: E402
 
 svg.ROOT = os.path.join(HERE, "..", "..", "..", "game", "content", "art")
-MODULES = ["main_hall", "study", "kitchen", "garden", "corridor", "library", "cellar", "chapel", "tower", "meadow"]
+MODULES = ["main_hall", "study", "kitchen", "garden", "corridor", "library", "cellar", "chapel", "tower",
+           "vault", "meadow"]
 for m in sys.argv[1:] or MODULES:
     __import__(m).build()
 print("%d pictures written" % len(svg.WRITTEN))
