@@ -24,6 +24,8 @@ bool readAds(game::Ads& a, const std::string& f, Value& out) {
         out = Value(a.stage().timerActive(a.gid));
     else if (f == "countdownRunning")
         out = Value(a.stage().timerActive(a.tInt));
+    else if (f == "nudge")
+        out = Value(a.nudge.path());
     else
         return game::printField(a.state(), game::Owner::AdsField, f, out);
     return true;

@@ -16,6 +16,7 @@
 #include "game/scenes/finds.h"
 #include "game/scenes/placement.h"
 #include "game/scenes/use_spots.h"
+#include "game/services/nudge.h"
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -442,12 +443,21 @@ void buildShell(Library& lib) {
         add(lib, "HintOffer", 1,
             {rect(0, 0, 800, 480, kDim), picture("screens/panel-hint", 200, 120, 400, 240),
              picture("screens/hint-candle", 230, 136, 48, 48),
-             text(200, 150, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
-             text(200, 200, 400, "A short video, then the walkthrough opens.", 16, kWhite)});
-    addButton(lib, "HintAccept", 160, 52, "Watch", Color{60, 130, 80, 255});
-    addButton(lib, "HintDecline", 160, 52, "No thanks");
-    offer.placements.push_back(place("vid_Btn", "HintAccept", 1, 1, 220, 280));
-    offer.placements.push_back(place("vidNo_Btn", "HintDecline", 1, 1, 420, 280));
+             text(200, 146, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
+             text(200, 186, 400, "A short video, then the walkthrough opens.", 16, kWhite)});
+    // Each button's hit area reaches 2 px beyond its 52 high face: 56 high, none overlapping.
+    auto hintButton = [&lib](const std::string& name, float w, const std::string& label,
+                             Color face) {
+        plat::Art a{rect(-2, -2, w + 4, 56, Color{0, 0, 0, 0})};
+        for (const auto& s : button(w, 52, label, face)) a.push_back(s);
+        add(lib, name, 1, a);
+    };
+    hintButton("HintAccept", 160, "Watch", Color{60, 130, 80, 255});
+    hintButton("HintDecline", 160, "No thanks", kButton);
+    hintButton("HintNudge", 200, "Just a nudge", Color{150, 110, 50, 255});
+    offer.placements.push_back(place("vid_Btn", "HintAccept", 1, 1, 220, 236));
+    offer.placements.push_back(place("vidNo_Btn", "HintDecline", 1, 1, 420, 236));
+    offer.placements.push_back(place("nudge_Btn", "HintNudge", 1, 1, 300, 298));
     offer.scripts[1] = [](plat::Clip& c) { hintOfferFrame1(c); };
 
     // Runs the connectivity check each time a scene screen shows it.
@@ -645,6 +655,7 @@ void buildLibrary(Library& lib, Services& sv) {
     buildFinalDoor(lib, at);
     buildShell(lib);
     buildPanels(lib);
+    addNudgeDefs(lib);
     buildInventory(lib, at);
     for (const auto& sc : sceneTable()) buildScene(lib, at, sc);
     buildRoot(lib, sv);

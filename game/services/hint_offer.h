@@ -16,6 +16,10 @@ class HintOffer : public HintFields {
     void walk_fun(plat::PointerEvent&);
     void openWalkthrough();
     void playVideo();
+    // Decline: the offer closes and the game plays on.
+    void decline();
+    // "Just a nudge": closes as Decline does, then the next useful thing glows.
+    void justANudge();
     void handleInterstitialEvent(const plat::VideoEvent& e);
 
   private:

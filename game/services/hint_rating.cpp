@@ -61,12 +61,22 @@ void HintOffer::playVideo() {
         }
     } else if (MyVar.no_Clicked) {
         MyVar.no_Clicked = false;
-        ctl.ch("watch_vid").visible = false;
-        MyVar.Hint_clicked = false;
-        videoRequested = false;  // a fill that arrives now plays nothing
-        ctl.banner_new();
-        ctl.soundFun_new();
+        decline();
     }
+}
+
+void HintOffer::decline() {
+    ctl.ch("watch_vid").visible = false;
+    MyVar.Hint_clicked = false;
+    videoRequested = false;  // a fill that arrives now plays nothing
+    ctl.banner_new();
+    ctl.soundFun_new();
+}
+
+void HintOffer::justANudge() {
+    // Closed first: the offer covers the stage, and the nudge looks for what a tap reaches.
+    decline();
+    ctl.nudge.show();
 }
 
 void HintOffer::handleInterstitialEvent(const VideoEvent& e) {
@@ -102,8 +112,11 @@ void hintOfferFrame1(Clip& offer) {
     offer.stop();
     Clip& yes = offer.ch("vid_Btn");
     Clip& no = offer.ch("vidNo_Btn");
+    Clip& nudge = offer.ch("nudge_Btn");
     yes.buttonMode = true;
     no.buttonMode = true;
+    nudge.buttonMode = true;
+    nudge.onClick("nudge_Btn", [](PointerEvent& e) { ads(*e.currentTarget).hint.justANudge(); });
     yes.onClick("vid_Btn", [](PointerEvent& e) {
         MyVar.yes_Clicked = true;
         ads(*e.currentTarget).playVideo();

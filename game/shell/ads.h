@@ -10,6 +10,7 @@
 #include "game/services/advertising.h"
 #include "game/services/connectivity.h"
 #include "game/services/hint_offer.h"
+#include "game/services/nudge.h"
 #include "game/services/rating.h"
 #include "game/shell/clocks.h"
 #include "game/shell/inventory.h"
@@ -41,6 +42,7 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     AdBreak adBreak{*this};
     ConnectivityWatch connectivity{*this};
     HintOffer hint{*this};
+    Nudge nudge{*this};
     Rating rating{*this};
 
     // ---- the parts' fields by name ----

@@ -95,6 +95,7 @@ bool Ads::loadFun() {
 void Ads::handleDeactivate() {
     inBackground = true;
     stopAllSounds();
+    nudge.clear();
     Clip& nmc = ch("nMc");
     if (nmc.currentLabel() == "adv") {
         Clip& ins = nmc.ch("ins");
