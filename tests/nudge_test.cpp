@@ -1,14 +1,27 @@
 // "Just a nudge": the third button of the hint offer and the next useful tap it shows.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "game/content/locks.h"
+#include "game/content/puzzles.h"
+#include "game/content/spots.h"
+#include "game/services/grid_search.h"
 #include "game/shell/ads.h"
 #include "game_fixture.h"
+#include "grid_solver.h"
 
 namespace {
 
+using game::Flag;
+using game::MyVar;
+
 struct NudgeFixture : GameFixture {
     std::string label() { return ads().currentLabel(); }
-    // Waits out an animation that holds the input lock (a pickup, a spot, a fade).
+    // Waits out an animation that holds the input lock, or a room's fade.
     void settle() {
         for (int k = 0; k < 200 && (st().inputLocked || ads().sceneChangeRunning()); ++k) wait(100);
     }
@@ -20,24 +33,50 @@ struct NudgeFixture : GameFixture {
         tap("watch_vid.nudge_Btn");
         return ads().nudge.path();
     }
+    void give(int item) {
+        run("give " + std::to_string(item));
+        settle();
+    }
+    void act(const std::string& path) {
+        tap(path);
+        settle();
+    }
+    void enter(const std::string& scene) {
+        run("goto " + scene);
+        settle();
+    }
 };
+
+// ---- the whole game by nudges alone ----
+
+// The path ends in the clip `prefix` followed by a number (a grid's rotator or tile).
+bool numbered(const std::string& path, const std::string& prefix) {
+    const size_t at = path.rfind(prefix);
+    return at != std::string::npos && at + prefix.size() < path.size() &&
+           std::isdigit(static_cast<unsigned char>(path[at + prefix.size()]));
+}
 
 TEST_F(NudgeFixture, FollowingNudgesAloneEscapes) {
     run("dismiss ads");
     newGame();
     std::vector<std::string> trail;
-    int empty = 0;
+    int empty = 0, turns = 0, swaps = 0;
+    const std::string rotator = std::string(game::iconPuzzle().name) + ".r";
+    const std::string tile = std::string(game::tinPuzzle().name) + ".m";
     for (int step = 0; step < 900 && label() != "finalpages"; ++step) {
         const std::string at = nudge();
         if (label() == "finalpages") break;
         if (at.empty()) {
-            std::string all;
-            for (const auto& t : trail) all += t + "\n";
-            ASSERT_LT(++empty, 30) << "no nudge in " << label() << " after\n" << all;
+            // Only while something settles (a note's reveal, a swap): never for long.
+            ASSERT_LT(++empty, 24)
+                << "no nudge in " << label() << " after " << (trail.empty() ? "" : trail.back());
             wait(500);
             continue;
         }
+        empty = 0;
         trail.push_back(label() + ": " + at);
+        turns += numbered(at, rotator);
+        swaps += numbered(at, tile);
         tap(at);
         wait(300);
     }
@@ -45,6 +84,289 @@ TEST_F(NudgeFixture, FollowingNudgesAloneEscapes) {
     for (size_t k = trail.size() > 30 ? trail.size() - 30 : 0; k < trail.size(); ++k)
         last += trail[k] + "\n";
     ASSERT_EQ(label(), "finalpages") << trail.size() << " nudges; the last ones:\n" << last;
+    // Each grid solved along a shortest solution (a swap is two picks).
+    const auto& icon = game::iconPuzzle();
+    const auto& tin = game::tinPuzzle();
+    EXPECT_EQ(turns,
+              solver::shortest(
+                  solver::pack(icon.start), solver::pack(icon.goal), solver::rotatorMoves(icon),
+                  [&](solver::State s, solver::Move m) { return solver::turn(icon, s, m.a); },
+                  [&](solver::State s, solver::Move m) {
+                      for (int k = 0; k < 3; ++k) s = solver::turn(icon, s, m.a);
+                      return s;
+                  })
+                  .length);
+    EXPECT_EQ(
+        swaps,
+        2 * solver::shortest(
+                solver::pack(tin.start), solver::pack(tin.goal), solver::swapMoves(tin),
+                [](solver::State s, solver::Move m) { return solver::swapTiles(s, m.a, m.b); },
+                [](solver::State s, solver::Move m) { return solver::swapTiles(s, m.a, m.b); })
+                .length);
+}
+
+// ---- what a nudge points at ----
+
+// Every flag the rows can set, set: a game with nothing left to do.
+void finishEverything() {
+    auto set = [](Flag f) {
+        if (f) MyVar.*f = true;
+    };
+    for (const auto& p : game::pickups()) set(p.taken), set(p.clueSeen);
+    for (const auto& c : game::clues()) set(c.seen);
+    for (const auto& s : game::useSpots()) {
+        for (const auto& st : s.steps) set(st.flag);
+        for (const auto& r : s.rewards) set(r.taken);
+    }
+    for (const auto& l : game::lockTable()) {
+        set(l.solved), set(l.opened);
+        for (const auto& r : l.rewards) set(r.taken);
+    }
+    auto grid = [&](const auto& g) {
+        set(g.solved), set(g.opened);
+        for (const auto& e : g.slots.entries) set(e.flag);
+        for (const auto& r : g.rewards) set(r.taken);
+    };
+    grid(game::iconPuzzle());
+    grid(game::tinPuzzle());
+    for (const auto& u : game::fireCloseup().uses)
+        for (const auto& e : u.entries) set(e.flag);
+    set(game::fireCloseup().pickup.taken);
+    set(game::flowerGame().done);
+    set(game::flowerGame().rewardTaken);
+}
+
+TEST_F(NudgeFixture, PointsAtTheNextUsefulClip) {
+    struct Case {
+        const char* what;
+        std::function<void(NudgeFixture&)> setUp;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a new game: the hotspot of the nearest close-up", [](NudgeFixture&) {}, "scene.dor.d2"},
+        {"a pickup in the open close-up", [](NudgeFixture& t) { t.act("scene.dor.d2"); },
+         "scene.dor.m2.dc.roap_taken.pt1"},
+        {"an item to use: first the item in the panel",
+         [](NudgeFixture& t) {
+             t.give(2);
+             t.enter("f7");
+             t.act("scene.dor.d4");
+         },
+         "pannals.content.md2"},
+        {"then, with it selected, the spot",
+         [](NudgeFixture& t) {
+             t.give(2);
+             t.enter("f7");
+             t.act("scene.dor.d4");
+             t.run("item 2");
+             t.settle();
+         },
+         "scene.dor.m4.dc.key1_hitted.mc2"},
+        {"an item on a later page: the page button",
+         [](NudgeFixture& t) {
+             t.give(2);
+             for (int n : {3, 12, 16, 17, 18}) t.give(n);
+             t.give(28);  // item 2 now lies on the seventh slot
+             t.enter("f7");
+             t.act("scene.dor.d4");
+         },
+         "pannals.mov_up1"},
+        {"a lock whose condition holds: its cover",
+         [](NudgeFixture& t) {
+             MyVar.seen_1 = true;
+             t.enter("f8");
+             t.act("scene.dor.d2");
+         },
+         "scene.dor.m2.dc.puzzle1.mc"},
+        {"the next dial short of its number",
+         [](NudgeFixture& t) {
+             MyVar.seen_1 = true;
+             t.enter("f8");
+             t.act("scene.dor.d2");
+             t.act("scene.dor.m2.dc.puzzle1.mc");
+             for (int k = 0; k < game::lockRow(1)->solution[0] - 1; ++k)
+                 t.act("scene.dor.m2.dc.puzzle1.d1");
+         },
+         "scene.dor.m2.dc.puzzle1.d2"},
+        {"a dial turned past its number: Back, as only a fresh close-up turns it back",
+         [](NudgeFixture& t) {
+             MyVar.seen_1 = true;
+             t.enter("f8");
+             t.act("scene.dor.d2");
+             t.act("scene.dor.m2.dc.puzzle1.mc");
+             for (int k = 0; k < game::lockRow(1)->solution[0]; ++k)
+                 t.act("scene.dor.m2.dc.puzzle1.d1");
+         },
+         "scene.Down_btn"},
+        {"a lock whose condition does not hold: never its dials",
+         [](NudgeFixture& t) {
+             t.enter("f8");
+             t.act("scene.dor.d2");
+         },
+         "scene.Down_btn"},
+        {"an examine view with its own step",
+         [](NudgeFixture& t) {
+             t.give(11);
+             t.run("item 11");
+             t.settle();
+         },
+         "panel.open4.mc2"},
+        {"an examine view with nothing left in it: Close",
+         [](NudgeFixture& t) {
+             t.give(11);
+             MyVar.open4 = true;
+             t.run("item 11");
+             t.settle();
+         },
+         "panel.close_btn"},
+        {"the flower game: one flower at a time",
+         [](NudgeFixture& t) {
+             t.enter("f10");
+             t.act("scene.flower.d1");
+             t.settle();
+         },
+         "scene.flower.d2"},
+        {"the one thing left lies three rooms to the left",
+         [](NudgeFixture& t) {
+             finishEverything();
+             MyVar.o1_hitted = false;
+             t.give(29);
+         },
+         "Left_btn"},
+        {"and one room to the right of the Library",
+         [](NudgeFixture& t) {
+             finishEverything();
+             MyVar.o1_hitted = false;
+             t.give(29);
+             t.enter("f2");
+         },
+         "Right_btn"},
+        {"nothing left to do: nothing glows", [](NudgeFixture&) { finishEverything(); }, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        newGame();
+        c.setUp(*this);
+        settle();
+        EXPECT_EQ(nudge(), c.expected);
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+}
+
+// ---- the glow: three seconds, no taps, gone with its screen ----
+
+TEST_F(NudgeFixture, TheGlowLastsThreeSecondsTakesNoTapsAndGoesWithItsScreen) {
+    newGame();
+    ASSERT_EQ(nudge(), "scene.dor.d2");
+    EXPECT_FALSE(clip("watch_vid")->visible);
+    EXPECT_FALSE(MyVar.Hint_clicked);
+    wait(2900);
+    EXPECT_EQ(ads().nudge.path(), "scene.dor.d2");
+    wait(200);
+    EXPECT_EQ(ads().nudge.path(), "") << "gone after three seconds";
+    EXPECT_EQ(clip("nudgeGlow"), nullptr);
+
+    // A tap on the glowing thing reaches it, and the glow goes with the close-up's opening.
+    ASSERT_EQ(nudge(), "scene.dor.d2");
+    const plat::Bounds b = clip("scene.dor.d2")->stageBounds();
+    std::ostringstream where;
+    where << "hit " << (b.x0 + b.x1) / 2 << " " << (b.y0 + b.y1) / 2;
+    out.str("");
+    run(where.str());
+    EXPECT_NE(out.str().find("scene.dor.d2"), std::string::npos) << out.str();
+    tap("scene.dor.d2");
+    settle();
+    EXPECT_EQ(MyVar.TopCount, 2);
+    EXPECT_EQ(ads().nudge.path(), "");
+
+    // A second nudge replaces the first: one glow at a time.
+    ASSERT_EQ(nudge(), "scene.dor.m2.dc.roap_taken.pt1");
+    ASSERT_EQ(nudge(), "scene.dor.m2.dc.roap_taken.pt1");
+    size_t glows = 0;
+    for (size_t i = 0; i < ads().numChildren(); ++i)
+        glows += ads().childAt(i)->name() == "nudgeGlow";
+    EXPECT_EQ(glows, 1u);
+
+    // The screen changes under a glow: gone with it.
+    act("scene.Down_btn");
+    ASSERT_EQ(nudge(), "scene.dor.d2");
+    act("Right_btn");
+    EXPECT_EQ(label(), "f4");
+    EXPECT_EQ(ads().nudge.path(), "");
+}
+
+TEST_F(NudgeFixture, BackgroundAndRestartTakeTheGlowAndTheRecordKnowsNothingOfIt) {
+    newGame();
+    ASSERT_EQ(nudge(), "scene.dor.d2");
+    run("background");
+    EXPECT_EQ(ads().nudge.path(), "");
+    run("foreground");
+    EXPECT_EQ(ads().nudge.path(), "") << "a glow does not come back with the game";
+
+    ASSERT_EQ(nudge(), "scene.dor.d2");
+    run("restart");
+    EXPECT_EQ(ads().nudge.path(), "");
+
+    // The same play, once with "No thanks" and once with "Just a nudge" and its glow running
+    // through a save: the records are the same, byte for byte.
+    auto play = [this](const char* button) {
+        TearDown();
+        SetUp();
+        newGame();
+        tap("walk_btn");
+        tap(std::string("watch_vid.") + button);
+        tap("scene.dor.d2");
+        wait(1000);
+        run("background");
+        std::ifstream f(dir / "vestrake.json", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    };
+    const std::string declined = play("vidNo_Btn");
+    const std::string nudged = play("nudge_Btn");
+    ASSERT_FALSE(declined.empty());
+    EXPECT_EQ(declined, nudged);
+}
+
+// ---- the grid search ----
+
+TEST(GridSearch, FindsALeastMovePathOrNone) {
+    // Four tiles in a row, images 3 bits each; moves swap neighbours (0: 1-2, 1: 2-3, 2: 3-4).
+    auto swap = [](game::Layout s, int i) {
+        const int a = 3 * i, b = 3 * (i + 1);
+        const game::Layout ia = (s >> a) & 7, ib = (s >> b) & 7;
+        s &= ~((game::Layout{7} << a) | (game::Layout{7} << b));
+        return s | (ib << a) | (ia << b);
+    };
+    auto pack = [](std::vector<int> v) {
+        game::Layout s = 0;
+        for (size_t i = 0; i < v.size(); ++i) s |= static_cast<game::Layout>(v[i]) << (3 * i);
+        return s;
+    };
+    struct Case {
+        std::vector<int> from, to;
+        std::vector<int> path;
+    };
+    const Case cases[] = {
+        {{1, 2, 3, 4}, {1, 2, 3, 4}, {}},
+        {{2, 1, 3, 4}, {1, 2, 3, 4}, {0}},
+        {{4, 1, 2, 3}, {1, 2, 3, 4}, {0, 1, 2}},
+        {{4, 3, 2, 1}, {1, 2, 3, 4}, {}},  // checked by length below: 6 moves
+    };
+    for (const Case& c : cases) {
+        const auto path = game::shortestMoves(pack(c.from), pack(c.to), 3, swap, swap);
+        game::Layout s = pack(c.from);
+        for (int m : path) s = swap(s, m);
+        if (c.from == std::vector<int>{4, 3, 2, 1}) {
+            EXPECT_EQ(path.size(), 6u);  // a reversal of four takes six neighbour swaps
+            EXPECT_EQ(s, pack(c.to));
+        } else {
+            EXPECT_EQ(path, c.path);
+        }
+    }
+    // Images that no move can bring: no path.
+    EXPECT_TRUE(game::shortestMoves(pack({1, 1, 2, 2}), pack({1, 2, 3, 3}), 3, swap, swap).empty());
 }
 
 }  // namespace

@@ -560,6 +560,8 @@ class Planner {
         const SwapGridRow& r = g->row;
         if (g->currentFrame() == 1) return tapOk(g->findChild("mc"));
         if (g->currentFrame() != g->frameOf(std::string(r.gridLabel))) return nullptr;
+        // A swap under way takes no pick, and its tiles show their images once it ends.
+        if (st.resolve(g->secondclip)) return nullptr;
         const auto pairs = swapPairs(r);
         auto fwd = [&pairs](Layout s, int i) {
             return swapped(s, pairs[static_cast<size_t>(i)].first,
@@ -672,9 +674,18 @@ void Nudge::show() {
     const int frame = ctl.currentFrame();
     // Follows its target; goes with it, with the screen, and when its time is up.
     auto follow = [this, frame](Clip& self) {
-        Clip* on = ctl.stage().resolve(target);
+        plat::Stage& stage = ctl.stage();
+        Clip* on = stage.resolve(target);
         bool shown = on && ctl.currentFrame() == frame;
         for (Clip* p = on; shown && p; p = p->parent()) shown = p->visible;
+        // Covered (a close-up opened over it, a view, the offer): it no longer takes the tap.
+        if (shown) {
+            const plat::Bounds b = on->stageBounds();
+            shown = false;
+            for (Clip* p = stage.hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}); p && !shown;
+                 p = p->parent())
+                shown = p == on;
+        }
         if (!shown) {
             removeGlow(self);
             return;
