@@ -39,6 +39,9 @@ constexpr double kGlowMs = 3000;
 constexpr float kPad = 6, kEdge = 4;
 constexpr float kPage = 380;  // the inventory content moves this far per page
 constexpr int kSlotsPerPage = 6;
+// Layouts a grid's search may hold (the start layouts need about half of it); beyond, the
+// tiles are laid out afresh by leaving the close-up.
+constexpr size_t kSearchLimit = 1'000'000;
 
 // Where the player stands or a thing lies: a room with no close-up open, a close-up of a
 // room, or the examine view of an item.
@@ -515,7 +518,7 @@ class Planner {
                         const auto& bwd) {
         auto& memo = known(row);
         if (auto hit = memo.find(from); hit != memo.end()) return hit->second;
-        const std::vector<int> path = shortestMoves(from, goal, moves, fwd, bwd);
+        const std::vector<int> path = shortestMoves(from, goal, moves, fwd, bwd, kSearchLimit);
         if (path.empty()) return -1;
         Layout s = from;
         for (int m : path) {
@@ -551,7 +554,8 @@ class Planner {
         const int m = bestMove(r, layout(*g, static_cast<int>(r.start.size())), packed(r.goal),
                                static_cast<int>(r.rotators.size()), rotationTurn(r, true),
                                rotationTurn(r, false));
-        return m < 0 ? nullptr : tapOk(g->findChild(plat::numbered("r", m + 1)));
+        // Scrambled beyond the search: a fresh close-up lays the tiles out as they started.
+        return m < 0 ? back() : tapOk(g->findChild(plat::numbered("r", m + 1)));
     }
 
     Clip* swap(Clip* c) {
@@ -584,19 +588,19 @@ class Planner {
             for (size_t i = 0; i < pairs.size(); ++i) {
                 if (pairs[i].first != picked) continue;
                 const Layout after = fwd(now, static_cast<int>(i));
-                const int len =
-                    after == goal
-                        ? 0
-                        : static_cast<int>(
-                              shortestMoves(after, goal, static_cast<int>(pairs.size()), fwd, fwd)
-                                  .size());
+                const int len = after == goal
+                                    ? 0
+                                    : static_cast<int>(shortestMoves(after, goal,
+                                                                     static_cast<int>(pairs.size()),
+                                                                     fwd, fwd, kSearchLimit)
+                                                           .size());
                 if (after != goal && len == 0) continue;
                 if (best < 0 || len < bestLen) best = static_cast<int>(i), bestLen = len;
             }
-            return best < 0 ? nullptr : tapOk(g->tile(pairs[static_cast<size_t>(best)].second));
+            return best < 0 ? back() : tapOk(g->tile(pairs[static_cast<size_t>(best)].second));
         }
         const int m = bestMove(r, now, goal, static_cast<int>(pairs.size()), fwd, fwd);
-        return m < 0 ? nullptr : tapOk(g->tile(pairs[static_cast<size_t>(m)].first));
+        return m < 0 ? back() : tapOk(g->tile(pairs[static_cast<size_t>(m)].first));
     }
 
     Clip* flower(Clip* c) {
