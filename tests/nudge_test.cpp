@@ -1,14 +1,17 @@
 // "Just a nudge": the third button of the hint offer and the next useful tap it shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
 #include "game/content/locks.h"
 #include "game/content/puzzles.h"
 #include "game/content/spots.h"
+#include "game/puzzles/lock.h"
 #include "game/services/grid_search.h"
 #include "game/shell/ads.h"
 #include "game_fixture.h"
@@ -49,6 +52,21 @@ struct NudgeFixture : GameFixture {
 
 // ---- the whole game by nudges alone ----
 
+// What a tap can change, as one text: every clip's frame, visibility, place and pick glow (the
+// sparkles, the nudge's own glow and the texts, which change by themselves, left out), and the
+// presses a sequence lock has taken so far.
+void look(const plat::Clip& c, std::string& out) {
+    const std::string& def = c.def().name;
+    if (def == "Star" || def.rfind("NudgeGlow", 0) == 0) return;
+    out += c.name() + ":" + std::to_string(c.currentFrame()) + (c.visible ? "v" : "h") +
+           std::to_string(static_cast<int>(c.x)) + "," + std::to_string(static_cast<int>(c.y)) +
+           (c.glow.get() ? "g" : "");
+    if (const auto* l = const_cast<plat::Clip&>(c).as<game::Lock>()) out += "[" + l->str + "]";
+    out += "(";
+    for (size_t i = 0; i < c.numChildren(); ++i) look(*c.childAt(i), out);
+    out += ")";
+}
+
 // The path ends in the clip `prefix` followed by a number (a grid's rotator or tile).
 bool numbered(const std::string& path, const std::string& prefix) {
     const size_t at = path.rfind(prefix);
@@ -77,8 +95,14 @@ TEST_F(NudgeFixture, FollowingNudgesAloneEscapes) {
         trail.push_back(label() + ": " + at);
         turns += numbered(at, rotator);
         swaps += numbered(at, tile);
+        std::string before, after;
+        look(ads(), before);
         tap(at);
         wait(300);
+        settle();
+        look(ads(), after);
+        // Never a tap that does nothing.
+        ASSERT_NE(before, after) << label() << ": " << at;
     }
     std::string last;
     for (size_t k = trail.size() > 30 ? trail.size() - 30 : 0; k < trail.size(); ++k)
@@ -327,6 +351,76 @@ TEST_F(NudgeFixture, BackgroundAndRestartTakeTheGlowAndTheRecordKnowsNothingOfIt
     const std::string nudged = play("nudge_Btn");
     ASSERT_FALSE(declined.empty());
     EXPECT_EQ(declined, nudged);
+}
+
+// ---- a player who does other things between nudges ----
+
+// Clips that take taps and can be seen.
+void takers(plat::Stage& st, plat::Clip& c, std::vector<std::string>& out) {
+    if (!c.visible || c.discarded()) return;
+    if (c.hasHandlers() && c.mouseEnabled && !c.stageBounds().empty) out.push_back(st.pathOf(c));
+    if (!c.mouseChildren) return;
+    for (size_t i = 0; i < c.numChildren(); ++i) takers(st, *c.childAt(i), out);
+}
+
+// Random taps (during animations too), waits, background and restarts between nudges taken
+// or not: whatever a nudge names takes a tap there and then.
+TEST_F(NudgeFixture, WhatANudgeNamesAlwaysTakesTheTap) {
+    for (uint32_t seed : {7u, 19u}) {
+        SCOPED_TRACE(seed);
+        TearDown();
+        SetUp();
+        std::mt19937 rng(seed);
+        auto chance = [&rng](double p) { return std::uniform_real_distribution<>(0, 1)(rng) < p; };
+        run("dismiss ads");
+        newGame();
+        int named = 0;
+        for (int step = 0; step < 400 && label() != "finalpages"; ++step) {
+            if (chance(0.5) && clip("walk_btn") && !st().inputLocked) {
+                tap("walk_btn");
+                if (clip("watch_vid")->visible) tap("watch_vid.nudge_Btn");
+                const std::string at = ads().nudge.path();
+                if (!at.empty()) {
+                    ++named;
+                    plat::Clip* c = clip(at);
+                    ASSERT_NE(c, nullptr) << at;
+                    EXPECT_TRUE(c->hasHandlers()) << at;
+                    const plat::Bounds b = c->stageBounds();
+                    plat::Clip* hit = st().hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
+                    while (hit && hit != c) hit = hit->parent();
+                    EXPECT_EQ(hit, c) << at << " is covered";
+                    if (chance(0.8)) tap(at);
+                }
+            } else if (chance(0.7)) {
+                std::vector<std::string> all;
+                takers(st(), ads(), all);
+                plat::Clip* c = all.empty() ? nullptr : clip(all[rng() % all.size()]);
+                if (c) {
+                    const plat::Bounds b = c->stageBounds();
+                    const int x = std::clamp(static_cast<int>((b.x0 + b.x1) / 2), 0, 800);
+                    const int y = std::clamp(static_cast<int>((b.y0 + b.y1) / 2), 0, 480);
+                    run("tap " + std::to_string(x) + " " + std::to_string(y));
+                }
+            } else if (chance(0.5)) {
+                wait(static_cast<double>(rng() % 1500));
+            } else if (chance(0.7)) {
+                run("background");
+                EXPECT_EQ(ads().nudge.path(), "");
+                run("foreground");
+            } else {
+                run("restart");
+                toMenu();
+                if (clip("loadbtn")->visible) {
+                    tap("loadbtn");
+                    wait(1000);
+                } else {
+                    newGame();
+                }
+            }
+            if (chance(0.5)) wait(static_cast<double>(rng() % 400));
+        }
+        EXPECT_GT(named, 20);
+    }
 }
 
 // ---- the grid search ----
