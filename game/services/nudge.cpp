@@ -206,6 +206,13 @@ class Planner {
                 if (!s) return {};
                 return viewOf(s->at, open, depth + 1);
             }
+            case Holder::SpotWait: {
+                // seen only before and between the spot's uses
+                const UseSpot* s = depth < 4 ? spotNamed(p.spot) : nullptr;
+                if (!s || spotDone(*s)) open = false;
+                if (!s) return {};
+                return viewOf(s->at, open, depth + 1);
+            }
         }
         return {};
     }
