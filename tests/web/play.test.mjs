@@ -77,7 +77,20 @@ test('the page plays on a phone-sized touch screen', { timeout: 240_000 }, async
   const settled = () => until('Ads.inputLocked', 'false');
   // The page redraws only what changed: the picture so made must equal the stage drawn
   // whole at the same moment.
+  // A picture decoded just now asks for a frame that has not been drawn yet, so compare only
+  // once every picture the page wanted is decoded and the frames it asked for have run.
   const pictureIsWhole = async (where) => {
+    await page.waitForFunction(
+      () => {
+        const P = window.Module.escapePictures;
+        if (!P) return true;
+        for (const p of P.map.values()) if (p.wanted && !p.ready) return false;
+        return true;
+      },
+      null,
+      { timeout: 10_000, polling: 50 },
+    );
+    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
     const same = await page.evaluate(() => {
       const c = document.getElementById('stage');
       const kept = c.toDataURL();
