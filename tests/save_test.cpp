@@ -8,7 +8,7 @@
 #include "backends/sdl/file_store.h"
 #include "game/content/items.h"
 #include "game/content/scene_map.h"
-#include "game/scenes/use_spots.h"
+#include "game/shell/interrupted_uses.h"
 #include "game/state/bounds.h"
 #include "game_fixture.h"
 #include "host/store.h"

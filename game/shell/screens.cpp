@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "game/content/scene_map.h"
-#include "game/scenes/use_spots.h"
 #include "game/shell/ads.h"
+#include "game/shell/interrupted_uses.h"
 #include "game/shell/lifecycle_hooks.h"
 #include "game/state/record.h"
 #include "host/audio.h"
