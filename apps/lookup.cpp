@@ -8,6 +8,7 @@
 #include "game/content/items.h"
 #include "game/game.h"
 #include "game/scenes/spot_kit.h"
+#include "game/services/nudge.h"
 #include "game/state/my_var.h"
 #include "game/state/schema.h"
 
@@ -25,7 +26,7 @@ bool readAds(game::Ads& a, const std::string& f, Value& out) {
     else if (f == "countdownRunning")
         out = Value(a.stage().timerActive(a.tInt));
     else if (f == "nudge")
-        out = Value(a.nudge.path());
+        out = Value(a.nudge->path());
     else
         return game::printField(a.state(), game::Owner::AdsField, f, out);
     return true;

@@ -13,6 +13,7 @@
 #include "game/content/spots.h"
 #include "game/puzzles/lock.h"
 #include "game/services/grid_search.h"
+#include "game/services/nudge.h"
 #include "game/shell/ads.h"
 #include "game_fixture.h"
 #include "grid_solver.h"
@@ -34,7 +35,7 @@ struct NudgeFixture : GameFixture {
         if (label() == "finalpages") return "";
         tap("walk_btn");
         tap("watch_vid.nudge_Btn");
-        return ads().nudge.path();
+        return ads().nudge->path();
     }
     void give(int item) {
         run("give " + std::to_string(item));
@@ -287,9 +288,9 @@ TEST_F(NudgeFixture, TheGlowLastsThreeSecondsTakesNoTapsAndGoesWithItsScreen) {
     EXPECT_FALSE(clip("watch_vid")->visible);
     EXPECT_FALSE(MyVar.Hint_clicked);
     wait(2900);
-    EXPECT_EQ(ads().nudge.path(), "scene.dor.d2");
+    EXPECT_EQ(ads().nudge->path(), "scene.dor.d2");
     wait(200);
-    EXPECT_EQ(ads().nudge.path(), "") << "gone after three seconds";
+    EXPECT_EQ(ads().nudge->path(), "") << "gone after three seconds";
     EXPECT_EQ(clip("nudgeGlow"), nullptr);
 
     // A tap on the glowing thing reaches it, and the glow goes with the close-up's opening.
@@ -303,7 +304,7 @@ TEST_F(NudgeFixture, TheGlowLastsThreeSecondsTakesNoTapsAndGoesWithItsScreen) {
     tap("scene.dor.d2");
     settle();
     EXPECT_EQ(MyVar.TopCount, 2);
-    EXPECT_EQ(ads().nudge.path(), "");
+    EXPECT_EQ(ads().nudge->path(), "");
 
     // A second nudge replaces the first: one glow at a time.
     ASSERT_EQ(nudge(), "scene.dor.m2.dc.roap_taken.pt1");
@@ -318,20 +319,20 @@ TEST_F(NudgeFixture, TheGlowLastsThreeSecondsTakesNoTapsAndGoesWithItsScreen) {
     ASSERT_EQ(nudge(), "scene.dor.d2");
     act("Right_btn");
     EXPECT_EQ(label(), "f4");
-    EXPECT_EQ(ads().nudge.path(), "");
+    EXPECT_EQ(ads().nudge->path(), "");
 }
 
 TEST_F(NudgeFixture, BackgroundAndRestartTakeTheGlowAndTheRecordKnowsNothingOfIt) {
     newGame();
     ASSERT_EQ(nudge(), "scene.dor.d2");
     run("background");
-    EXPECT_EQ(ads().nudge.path(), "");
+    EXPECT_EQ(ads().nudge->path(), "");
     run("foreground");
-    EXPECT_EQ(ads().nudge.path(), "") << "a glow does not come back with the game";
+    EXPECT_EQ(ads().nudge->path(), "") << "a glow does not come back with the game";
 
     ASSERT_EQ(nudge(), "scene.dor.d2");
     run("restart");
-    EXPECT_EQ(ads().nudge.path(), "");
+    EXPECT_EQ(ads().nudge->path(), "");
 
     // The same play, once with "No thanks" and once with "Just a nudge" and its glow running
     // through a save: the records are the same, byte for byte.
@@ -379,7 +380,7 @@ TEST_F(NudgeFixture, WhatANudgeNamesAlwaysTakesTheTap) {
             if (chance(0.5) && clip("walk_btn") && !st().inputLocked) {
                 tap("walk_btn");
                 if (clip("watch_vid")->visible) tap("watch_vid.nudge_Btn");
-                const std::string at = ads().nudge.path();
+                const std::string at = ads().nudge->path();
                 if (!at.empty()) {
                     ++named;
                     plat::Clip* c = clip(at);
@@ -405,7 +406,7 @@ TEST_F(NudgeFixture, WhatANudgeNamesAlwaysTakesTheTap) {
                 wait(static_cast<double>(rng() % 1500));
             } else if (chance(0.7)) {
                 run("background");
-                EXPECT_EQ(ads().nudge.path(), "");
+                EXPECT_EQ(ads().nudge->path(), "");
                 run("foreground");
             } else {
                 run("restart");

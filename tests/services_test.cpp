@@ -10,6 +10,7 @@
 #include "backends/sim/sim_ads.h"
 #include "backends/sim/sim_rating.h"
 #include "backends/sim/sim_video.h"
+#include "game/services/connectivity.h"
 #include "game/services/settings.h"
 #include "game_fixture.h"
 
@@ -386,7 +387,7 @@ TEST_F(Services, WhatCountsAsAConnection) {
 TEST_F(Services, PlatformWithoutAnInterfaceListCountsAsOnline) {
     net().setInterfaces(std::nullopt);
     ads().hasWifi = false;  // the verdict at start-up, before any list
-    ads().connectivity.listSeen = false;
+    ads().connectivity->listSeen = false;
     play();
     wait(3000);
     EXPECT_TRUE(flag("Ads.hasWifi"));

@@ -2,6 +2,7 @@
 // advertisements, the events of the advertising client, the splash and the break.
 #include "game/services/advertising.h"
 
+#include "game/services/hint_offer.h"
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -75,6 +76,10 @@ void AdBreak::showAdBottomCenter() {
     if (!c || !c->isAvailable() || smartVis1) return;
     smartVis2 = true;
     c->showBanner(BannerKind::Standard, HAlign::Center, VAlign::Bottom);
+}
+
+void AdBreak::banner_new() {
+    if (bannerAllowed()) showSmartBanner();
 }
 
 bool AdBreak::bannerAllowed() {

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "game/services/hint_offer.h"
+#include "game/services/nudge.h"
 #include "game/services/rating.h"
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
@@ -76,7 +77,7 @@ void HintOffer::decline() {
 void HintOffer::justANudge() {
     // Closed first: the offer covers the stage, and the nudge looks for what a tap reaches.
     decline();
-    ctl.nudge.show();
+    ctl.nudge->show();
 }
 
 void HintOffer::handleInterstitialEvent(const VideoEvent& e) {
@@ -116,7 +117,7 @@ void hintOfferFrame1(Clip& offer) {
     yes.buttonMode = true;
     no.buttonMode = true;
     nudge.buttonMode = true;
-    nudge.onClick("nudge_Btn", [](PointerEvent& e) { ads(*e.currentTarget).hint.justANudge(); });
+    nudge.onClick("nudge_Btn", [](PointerEvent& e) { ads(*e.currentTarget).hint->justANudge(); });
     yes.onClick("vid_Btn", [](PointerEvent& e) {
         MyVar.yes_Clicked = true;
         ads(*e.currentTarget).playVideo();

@@ -1,17 +1,13 @@
 #pragma once
 // Ads: the game controller. It is the root clip: its frames are the screens, its frame
 // scripts run them, and it offers the operations every other clip calls by name.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/clip.h"
 #include "engine/stage.h"
-#include "game/services/advertising.h"
-#include "game/services/connectivity.h"
-#include "game/services/hint_offer.h"
-#include "game/services/nudge.h"
-#include "game/services/rating.h"
 #include "game/shell/clocks.h"
 #include "game/shell/inventory.h"
 #include "game/shell/services.h"
@@ -24,6 +20,12 @@
 
 namespace game {
 
+class AdBreak;
+class ConnectivityWatch;
+class HintOffer;
+class Nudge;
+class Rating;
+
 // The controller is a composition: each part owns its fields and timers (clocks, inventory,
 // settings and sound, advertising break, connectivity watch, hint offer, rating). The
 // operations clips call by name stay here and forward to their part, and the parts' fields
@@ -31,7 +33,9 @@ namespace game {
 class Ads : public plat::Clip, public ScreenFields, public KeptFields {
   public:
     static constexpr plat::ClipKind kKind{"game controller"};
-    explicit Ads(Services& s) : Clip(kKind), sv(s) {}
+    // Made and destroyed in game/controller.cpp, above the services whose parts it holds.
+    explicit Ads(Services& s);
+    ~Ads() override;
 
     Services& sv;
 
@@ -39,11 +43,11 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     Clocks clocks{*this};
     Inventory inventory{*this};
     SoundSettings sound{*this};
-    AdBreak adBreak{*this};
-    ConnectivityWatch connectivity{*this};
-    HintOffer hint{*this};
-    Nudge nudge{*this};
-    Rating rating{*this};
+    std::unique_ptr<AdBreak> adBreak;
+    std::unique_ptr<ConnectivityWatch> connectivity;
+    std::unique_ptr<HintOffer> hint;
+    std::unique_ptr<Nudge> nudge;
+    std::unique_ptr<Rating> rating;
 
     // ---- the parts' fields by name ----
     bool& gametimeStart = clocks.gametimeStart;
@@ -67,29 +71,27 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     int& bgSndObj = sound.bgSndObj;
     int& bgChannel = sound.bgChannel;
     int& subSoundObj = sound.subSoundObj;
-    bool& adStatus = adBreak.adStatus;
-    std::string& bta = adBreak.bta;
-    std::string& ita = adBreak.ita;
-    bool& smartVis1 = adBreak.smartVis1;
-    bool& smartVis2 = adBreak.smartVis2;
-    bool& fallbackAsked = adBreak.fallbackAsked;
-    bool& inInterstitialLoad = adBreak.inInterstitialLoad;
-    std::string& android_app_id = hint.android_app_id;
-    std::string& android_video_zone = hint.android_video_zone;
-    std::string& cur_app_id = hint.cur_app_id;
-    std::string& cur_video_zone = hint.cur_video_zone;
-    std::optional<plat::VideoAd>& interstitialVideoAd = hint.interstitialVideoAd;
-    bool& videoRequested = hint.videoRequested;
-    bool& hasWifi = connectivity.hasWifi;
-    plat::TimerId& offlineDelay = connectivity.offlineDelay;
+    bool& adStatus;
+    std::string& bta;
+    std::string& ita;
+    bool& smartVis1;
+    bool& smartVis2;
+    bool& fallbackAsked;
+    bool& inInterstitialLoad;
+    std::string& android_app_id;
+    std::string& android_video_zone;
+    std::string& cur_app_id;
+    std::string& cur_video_zone;
+    std::optional<plat::VideoAd>& interstitialVideoAd;
+    bool& videoRequested;
+    bool& hasWifi;
+    plat::TimerId& offlineDelay;
 
     // The fields (game/state/ads_fields.h) as the record schema sees them.
     StateRefs state();
 
     // ---- start-up and screens ----
-    void createController() {
-        adBreak.createController();
-    }  // before frame 1: advertising and rating set-up
+    void createController();  // before frame 1: advertising and rating set-up
     void frame1();
     void frame2();
     void frame3();
@@ -169,7 +171,7 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     void playSound(const std::string& name) { sound.playSound(name); }
     void BgonFun() { sound.BgonFun(); }
     void soundFun_new() { sound.soundFun_new(); }
-    void banner_new() { adBreak.banner_new(); }
+    void banner_new();
     void playMusic() { sound.playMusic(); }
     void stopAllSounds() { sound.stopAllSounds(); }
     void mutefun(plat::PointerEvent& e) { sound.mutefun(e); }
@@ -182,26 +184,27 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     void menuEnd() { sound.menuEnd(); }
 
     // ---- services (advertising, connectivity, hint, rating) ----
-    void advertisingSetup() { adBreak.advertisingSetup(); }
-    void ratingSetup() { rating.ratingSetup(); }
-    void videoSetup() { hint.videoSetup(); }
-    void showSmartBanner() { adBreak.showSmartBanner(); }
-    void destroyAd() { adBreak.destroyAd(); }
-    void showAdBottomCenter() { adBreak.showAdBottomCenter(); }
-    void preloadInterstitialAd() { adBreak.preloadInterstitialAd(); }
-    void showPendingInterstitial() { adBreak.showPendingInterstitial(); }
-    void showInterstitialAd() { adBreak.showInterstitialAd(); }
-    void onAdEvent(const plat::AdEvent& e) { adBreak.onAdEvent(e); }
-    bool bannerAllowed() { return adBreak.bannerAllowed(); }  // banner_new's conditions
-    void isConnectionOn() { connectivity.isConnectionOn(); }
-    void offlineNoticeDue() { connectivity.offlineNoticeDue(); }
-    void walk_fun(plat::PointerEvent& e) { hint.walk_fun(e); }
-    void playVideo() { hint.playVideo(); }
-    void handleInterstitialEvent(const plat::VideoEvent& e) { hint.handleInterstitialEvent(e); }
-    void openWalkthrough() { hint.openWalkthrough(); }
-    void openOutside(const std::string& url) { rating.openOutside(url); }
-    void rateFun(plat::PointerEvent& e) { rating.rateFun(e); }
-    void showRatingsPageNow() { rating.showRatingsPageNow(); }
+    void advertisingSetup();
+    void ratingSetup();
+    void videoSetup();
+    void showSmartBanner();
+    void destroyAd();
+    void showAdBottomCenter();
+    void preloadInterstitialAd();
+    void showPendingInterstitial();
+    void showInterstitialAd();
+    void onAdEvent(const plat::AdEvent& e);
+    bool bannerAllowed();  // banner_new's conditions
+    void isConnectionOn();
+    void offlineNoticeDue();
+    void walk_fun(plat::PointerEvent& e);
+    void playVideo();
+    void handleInterstitialEvent(const plat::VideoEvent& e);
+    void openWalkthrough();
+    void openOutside(const std::string& url);
+    void rateFun(plat::PointerEvent& e);
+    void showRatingsPageNow();
+    void clearNudge();  // the glow goes at once
 
     plat::Stage& st() { return stage(); }
 };

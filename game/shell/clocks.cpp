@@ -100,12 +100,6 @@ void SoundSettings::soundFun_new() {
     }
 }
 
-void AdBreak::banner_new() {
-    if (ctl.gametimeStart && !ctl.gametimePause && !MyVar.monVal && !MyVar.Hint_clicked &&
-        ctl.ch("nMc").currentLabel() != "adv")
-        showSmartBanner();
-}
-
 void SoundSettings::mutefun(PointerEvent&) {
     if (mutStart) return;
     showSwitches();

@@ -9,20 +9,6 @@ namespace game {
 
 using plat::Clip;
 
-StateRefs Ads::state() {
-    StateRefs v;
-    v.my = &MyVar;
-    v.clock = &clocks;
-    v.inventory = &inventory;
-    v.sound = &sound;
-    v.adBreak = &adBreak;
-    v.connectivity = &connectivity;
-    v.hint = &hint;
-    v.screens = this;
-    v.kept = this;
-    return v;
-}
-
 void Ads::saveFun() {
     if (!once || !MyVar.so) return;
     plat::KeyValueStore& so = *MyVar.so;
@@ -95,7 +81,7 @@ bool Ads::loadFun() {
 void Ads::handleDeactivate() {
     inBackground = true;
     stopAllSounds();
-    nudge.clear();
+    clearNudge();
     Clip& nmc = ch("nMc");
     if (nmc.currentLabel() == "adv") {
         Clip& ins = nmc.ch("ins");
