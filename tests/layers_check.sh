@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Fails when an include runs against the layers: engine knows no SDL, host, backends, game or
-# apps; game and host know no SDL, backends or apps; backends know no game or apps; content
-# and state know no mechanisms, and the state knows no content; the simulated clients know no
-# SDL and no operating system; emscripten is known only to the page's bindings.
+# apps; game and host know no SDL, backends or apps; backends know no game or apps; inside
+# game/ nothing includes a layer above its own; the simulated clients know no SDL and no
+# operating system; emscripten is known only to the page's bindings.
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 inc() { grep -rnE '^\s*#\s*include\s*[<"]' "$@" 2>/dev/null | grep -E "$pat"; }
@@ -14,9 +14,15 @@ bad=$( { pat='[<"](SDL|nlohmann|host/|backends/|game/|apps/)' inc engine
          pat='[<"]backends/(fake|web|sim)/' inc backends/sdl
          # The simulated clients serve the web build too: no SDL, no operating system.
          pat='[<"](SDL|backends/(sdl|fake|common)/|sys/|linux/|net/|netinet/|unistd|ifaddrs|spawn|fcntl)' inc backends/sim
-         pat='[<"]game/(shell|scenes|puzzles|services|library|game)' inc game/content game/state
-         # The state stands below the content: the content hands it its ranges.
-         pat='[<"]game/content' inc game/state
+         # Inside game/, lowest first: state, content, shell, then services and scenes side
+         # by side, puzzles, and on top the files in game/ itself (the controller's
+         # composition, the library, the game). A folder includes only the ones before it.
+         pat='[<"]game/(content|shell|services|scenes|puzzles|[a-z_]+\.h)' inc game/state
+         pat='[<"]game/(shell|services|scenes|puzzles|[a-z_]+\.h)' inc game/content
+         pat='[<"]game/(services|scenes|puzzles|[a-z_]+\.h)' inc game/shell
+         pat='[<"]game/(scenes|puzzles|[a-z_]+\.h)' inc game/services
+         pat='[<"]game/(services|puzzles|[a-z_]+\.h)' inc game/scenes
+         pat='[<"]game/(services|[a-z_]+\.h)' inc game/puzzles
          # The browser's own headers only where the page is bound: backends/web/html5 and
          # apps/web; the rest of backends/web is plain C++ that the native tests build.
          pat='[<"]emscripten' inc engine host game backends/common backends/fake backends/sim \
