@@ -57,18 +57,6 @@ void Ads::banner_new() {
     adBreak->banner_new();
 }
 
-void Ads::advertisingSetup() {
-    adBreak->advertisingSetup();
-}
-
-void Ads::ratingSetup() {
-    rating->ratingSetup();
-}
-
-void Ads::videoSetup() {
-    hint->videoSetup();
-}
-
 void Ads::showSmartBanner() {
     adBreak->showSmartBanner();
 }
@@ -93,20 +81,8 @@ void Ads::showInterstitialAd() {
     adBreak->showInterstitialAd();
 }
 
-void Ads::onAdEvent(const plat::AdEvent& e) {
-    adBreak->onAdEvent(e);
-}
-
-bool Ads::bannerAllowed() {
-    return adBreak->bannerAllowed();
-}
-
 void Ads::isConnectionOn() {
     connectivity->isConnectionOn();
-}
-
-void Ads::offlineNoticeDue() {
-    connectivity->offlineNoticeDue();
 }
 
 void Ads::walk_fun(plat::PointerEvent& e) {
@@ -119,14 +95,6 @@ void Ads::playVideo() {
 
 void Ads::handleInterstitialEvent(const plat::VideoEvent& e) {
     hint->handleInterstitialEvent(e);
-}
-
-void Ads::openWalkthrough() {
-    hint->openWalkthrough();
-}
-
-void Ads::openOutside(const std::string& url) {
-    rating->openOutside(url);
 }
 
 void Ads::rateFun(plat::PointerEvent& e) {

@@ -126,7 +126,7 @@ TEST_F(ClockFixture, ABreakComesEvery480CountedSeconds) {
 TEST_F(ClockFixture, OnlyOneCountdownRuns) {
     newGame();
     ads().initAds();
-    ads().startCountdown();
+    ads().clocks.startCountdown();
     double left = ads().timeCnt;
     wait(3000);
     EXPECT_EQ(ads().timeCnt, left - 3);

@@ -186,7 +186,7 @@ Result Driver::tapItem(int item, int lineNo) {
                        " is not on a slot"};
     }
     // Already selected (with its view open, if it has one): a second tap would deselect it.
-    if (a.item(item).currentFrame() == 2) {
+    if (a.inventory.item(item).currentFrame() == 2) {
         const game::ExamineView* v = game::examineView(item);
         if (!v || a.ch("panel").currentFrame() == v->frame) return {};
     }
@@ -195,7 +195,7 @@ Result Driver::tapItem(int item, int lineNo) {
     const int page = static_cast<int>(it - a.array.begin()) / kPerPage;
     plat::Stage& st = game_->stage();
     for (int guard = 0; guard < 8; ++guard) {
-        const int shown = static_cast<int>(std::lround(-a.content().y / kPageHeight));
+        const int shown = static_cast<int>(std::lround(-a.inventory.content().y / kPageHeight));
         if (shown == page) break;
         Result r = exec(shown < page ? "tap pannals.mov_up1" : "tap pannals.mov_dwn", lineNo);
         if (r.status) return r;

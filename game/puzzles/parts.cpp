@@ -75,11 +75,11 @@ void useStageClick(Clip& owner, const UseStageRow& row) {
         // A use may move the clip on; what it left behind is looked up again.
         Clip* o = owner.stage().resolve(self);
         if (!o) return;
-        if (!itemSelected(a, e.item)) continue;
+        if (!itemSelected(a.inventory, e.item)) continue;
         MyVar.*e.flag = true;
         if (!e.slot.empty()) o->ch(std::string(e.slot)).gotoAndStop(2);
         if (row.disarmOnUse) disarm(o->ch(std::string(row.target)), "use");
-        a.item(e.item).gotoAndStop(1);
+        a.inventory.item(e.item).gotoAndStop(1);
         a.coomonremo();
         a.panMdFun();
         if (stageDone(row)) apply(*o, row.onLast);

@@ -25,8 +25,8 @@ bool allSet(const std::vector<Flag>& flags) {
     return true;
 }
 
-bool itemSelected(Ads& a, int n) {
-    return a.item(n).currentFrame() == 2;
+bool itemSelected(Inventory& inv, int n) {
+    return inv.item(n).currentFrame() == 2;
 }
 
 void takeItem(Ads& a, int item, plat::Vec2 at) {

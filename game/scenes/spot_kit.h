@@ -12,6 +12,7 @@
 namespace game {
 
 class Ads;
+class Inventory;
 class Dor;
 
 // The close-up controller that holds a clip: three levels up from a clip in a close-up,
@@ -20,7 +21,7 @@ Dor* controllerAbove(plat::Clip& c);
 
 bool allSet(const std::vector<Flag>& flags);
 // Item n counts as selected while its inventory clip shows frame 2.
-bool itemSelected(Ads& a, int n);
+bool itemSelected(Inventory& inv, int n);
 // Taking item `item` from where it lay (stage point `at`): its taken flag (from the item
 // table) is set, the sparkles start there and it flies into the inventory. Every way of
 // taking an item comes here: pickups, rewards, the driver's `give` and the page's hook.

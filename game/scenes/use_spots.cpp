@@ -102,7 +102,7 @@ void afterStep(Clip& spot, const UseSpot& r, size_t k) {
 
 // Deselects and consumes the item of step s once it has been used.
 void useItem(Ads& a, const UseSpot& r, const Step& s) {
-    Clip& md = a.item(s.item);
+    Clip& md = a.inventory.item(s.item);
     md.gotoAndStop(1);
     if (s.consume && (s.shared.empty() || allSet(s.shared))) a.coomonremo();
     if (!s.shared.empty()) md.alpha = 0;  // the item seems to be in the animation
@@ -113,7 +113,7 @@ void useItem(Ads& a, const UseSpot& r, const Step& s) {
 void refuse(Clip& spot, const UseSpot& r) {
     Ads& a = ads(spot);
     bool any = false;
-    for (int32_t n : a.array) any = any || itemSelected(a, n);
+    for (int32_t n : a.array) any = any || itemSelected(a.inventory, n);
     answerTap(spot, r.locked && !any ? Refusal::Locked : Refusal::Wrong);
 }
 
@@ -121,7 +121,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
     Ads& a = ads(spot);
     if (isSlotSpot(r)) {
         for (const Step& s : r.steps) {
-            if (MyVar.*s.flag || !itemSelected(a, s.item)) continue;
+            if (MyVar.*s.flag || !itemSelected(a.inventory, s.item)) continue;
             MyVar.*s.flag = true;
             spot.ch(plat::numbered("s", s.slot)).gotoAndStop(2);
             useItem(a, r, s);
@@ -135,9 +135,9 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
     }
     const Step& s = r.steps[k];
     if (r.demo) {
-        if (!itemSelected(a, s.item)) return refuse(spot, r);
+        if (!itemSelected(a.inventory, s.item)) return refuse(spot, r);
         MyVar.*s.flag = true;
-        a.item(s.item).alpha = 0;
+        a.inventory.item(s.item).alpha = 0;
         spot.gotoAndPlay(r.animFrom);
         return;
     }
@@ -146,7 +146,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
         afterStep(spot, r, k);
         return;
     }
-    if (!itemSelected(a, s.item)) return refuse(spot, r);
+    if (!itemSelected(a.inventory, s.item)) return refuse(spot, r);
     if (!r.keepTarget) spot.ch(std::string(s.target)).offClick(std::string(s.target) + "_fun1");
     MyVar.*s.flag = true;
     useItem(a, r, s);
@@ -156,7 +156,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
 void inputOnFrame(Clip& spot, const UseSpot& r) {
     Ads& a = ads(spot);
     a.EnabledFunc();
-    if (int n = fadedItem(r)) a.item(n).alpha = 1;
+    if (int n = fadedItem(r)) a.inventory.item(n).alpha = 1;
     Dor* dor = controllerAbove(spot);
     if (!dor) return;
     switch (r.call) {

@@ -3,6 +3,7 @@
 #include "game/services/advertising.h"
 
 #include "game/services/hint_offer.h"
+#include "game/services/rating.h"
 #include "game/services/settings.h"
 #include "game/shell/ads.h"
 #include "game/shell/clips.h"
@@ -32,8 +33,8 @@ void AdBreak::createController() {
     ctl.android_app_id = settings::kVideoAppId;
     ctl.android_video_zone = settings::kVideoZoneId;
     advertisingSetup();
-    ctl.ratingSetup();
-    ctl.videoSetup();
+    ctl.rating->ratingSetup();
+    ctl.hint->videoSetup();
 }
 
 void AdBreak::advertisingSetup() {
@@ -170,7 +171,7 @@ void adBreakLastFrame(Clip& ins) {
     ins.stop();
     a.showInterstitialAd();
     // A game that ended during the break keeps its countdown stopped.
-    if (!a.gameStatus) a.startCountdown();
+    if (!a.gameStatus) a.clocks.startCountdown();
     if (Clip* holder = ins.parent()) holder->gotoAndStop("ends");
 }
 

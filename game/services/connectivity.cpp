@@ -40,8 +40,8 @@ void ConnectivityWatch::isConnectionOn() {
         // One delay at a time, counted from the first offline check: further checks (scene
         // changes, a flapping link) neither add one nor put the notice off.
         if (!ctl.st().timerActive(offlineDelay))
-            offlineDelay =
-                ctl.st().delay(ctl, 2000, [](Clip& r) { static_cast<Ads&>(r).offlineNoticeDue(); });
+            offlineDelay = ctl.st().delay(
+                ctl, 2000, [](Clip& r) { static_cast<Ads&>(r).connectivity->offlineNoticeDue(); });
     }
 }
 
@@ -50,7 +50,7 @@ void ConnectivityWatch::offlineNoticeDue() {
     // Only while the game is still held offline: back online, or a new game since, and
     // there is nothing to cover.
     if (!MyVar.monVal) return;
-    ctl.stopAllSounds();
+    ctl.sound.stopAllSounds();
     ctl.destroyAd();
     ctl.ch("popUp").visible = true;
 }

@@ -30,7 +30,7 @@ void Rating::openOutside(const std::string& url) {
 void HintOffer::walk_fun(PointerEvent&) {
     ctl.ch("watch_vid").visible = true;
     MyVar.Hint_clicked = true;
-    ctl.stopAllSounds();
+    ctl.sound.stopAllSounds();
     ctl.destroyAd();
 }
 
@@ -41,7 +41,7 @@ void HintOffer::openWalkthrough() {
     // Music and banner come back when the game returns to the front from the browser.
     // No address set at build time: the game's own walkthrough page.
     if (*settings::kWalkthroughUrl)
-        ctl.openOutside(settings::kWalkthroughUrl);
+        ctl.rating->openOutside(settings::kWalkthroughUrl);
     else if (ctl.sv.browser)
         ctl.sv.browser->openWalkthroughPage();
 }
@@ -182,8 +182,9 @@ void linkFrame1(Clip& link, const char* pressable, const char* url) {
     Clip& target = pressable ? link.ch(pressable) : link;
     target.buttonMode = true;
     std::string address = url;
-    target.onPress("openLink",
-                   [address](PointerEvent& e) { ads(*e.currentTarget).openOutside(address); });
+    target.onPress("openLink", [address](PointerEvent& e) {
+        ads(*e.currentTarget).rating->openOutside(address);
+    });
 }
 
 HintOffer::HintOffer(Ads& controller) : ctl(controller) {}

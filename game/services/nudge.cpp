@@ -120,7 +120,7 @@ class Planner {
 
     int selected() {
         for (int32_t n : ctl.array)
-            if (ctl.item(n).currentFrame() == 2) return n;
+            if (ctl.inventory.item(n).currentFrame() == 2) return n;
         return 0;
     }
 
@@ -415,14 +415,14 @@ class Planner {
         if (it == ctl.array.end()) return nullptr;
         const int slot = static_cast<int>(it - ctl.array.begin());
         if (slot > MyVar.Ntotal) return nullptr;
-        Clip& content = ctl.content();
+        Clip& content = ctl.inventory.content();
         const int page = static_cast<int>(std::round(-content.y / kPage));
         const int want = slot / kSlotsPerPage;
         Clip* pannals = ctl.findChild("pannals");
         if (!pannals) return nullptr;
         if (want > page) return tapOk(pannals->findChild("mov_up1"));
         if (want < page) return tapOk(pannals->findChild("mov_dwn"));
-        return tapOk(&ctl.item(item));
+        return tapOk(&ctl.inventory.item(item));
     }
 
     Clip* toward(const Goal& g) {

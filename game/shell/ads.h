@@ -27,9 +27,24 @@ class Nudge;
 class Rating;
 
 // The controller is a composition: each part owns its fields and timers (clocks, inventory,
-// settings and sound, advertising break, connectivity watch, hint offer, rating). The
-// operations clips call by name stay here and forward to their part, and the parts' fields
-// are reachable here by their names as well. The screens' own fields are the controller's.
+// settings and sound here; advertising break, connectivity watch, hint offer, rating in
+// game/services/). Code that needs a part takes that part (`Inventory&`, `Clocks&`, ...);
+// the controller itself keeps the parts' fields by their names and only the operations that
+// clips, handlers and frame scripts call on it by name:
+//   screens:     frame1, frame2, frame3, frame15, playNow1, ttd, nxtpage, loadbtn_fun,
+//                playNow, resetvaribl, allremovedfuns
+//   navigation:  DisabledFunc, EnabledFunc, Disables, Enables, coomonfunscalls, Left_btnFun,
+//                Right_btnFun, Down_btnFun, TweenOut, tweenFinishedHandler,
+//                MarrSpliceFun1..4, 9, 10 (the lists that puzzles cut by name)
+//   inventory:   inventrys, pannalscontentclicks, subtakeInv, EventremovFun, zoomfun1,
+//                coomonremo, PanelSpliceFun, panMdFun, pannalAdFun
+//   saving:      saveFun, loadFun, handleDeactivate, handleKeys, onResume, handleActivate
+//   clocks:      gametimer, timerFun, initAds
+//   sound:       playSound, BgonFun, soundFun_new, mutefun, mutTween, menuTween, menuEnd
+//   services:    banner_new, showSmartBanner, destroyAd, showAdBottomCenter,
+//                preloadInterstitialAd, showPendingInterstitial, showInterstitialAd,
+//                isConnectionOn, walk_fun, playVideo, handleInterstitialEvent, rateFun,
+//                showRatingsPageNow, clearNudge
 class Ads : public plat::Clip, public ScreenFields, public KeptFields {
   public:
     static constexpr plat::ClipKind kKind{"game controller"};
@@ -136,16 +151,10 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     void subtakeInv(int32_t id) { inventory.subtakeInv(id); }
     void EventremovFun(plat::ClipRef added) { inventory.EventremovFun(added); }
     void zoomfun1(plat::Clip& item) { inventory.zoomfun1(item); }
-    void makeSparkle() { inventory.makeSparkle(); }
     void coomonremo() { inventory.coomonremo(); }
     void PanelSpliceFun(int32_t id) { inventory.PanelSpliceFun(id); }
     void panMdFun() { inventory.panMdFun(); }
     void pannalAdFun() { inventory.pannalAdFun(); }
-    void placeHeldItems() { inventory.placeHeldItems(); }
-    void removeFromArray(int32_t id) { inventory.removeFromArray(id); }
-    plat::Clip& content() { return inventory.content(); }
-    plat::Clip& item(int32_t n) { return inventory.item(n); }
-    plat::Clip& slot(int32_t k) { return inventory.slot(k); }
 
     // ---- saving ----
     void saveFun();
@@ -166,42 +175,26 @@ class Ads : public plat::Clip, public ScreenFields, public KeptFields {
     void gametimer() { clocks.gametimer(); }
     void timerFun() { clocks.timerFun(); }
     void initAds() { clocks.initAds(); }
-    void startCountdown() { clocks.startCountdown(); }
-    bool secondCounts() { return clocks.secondCounts(); }
     void playSound(const std::string& name) { sound.playSound(name); }
     void BgonFun() { sound.BgonFun(); }
     void soundFun_new() { sound.soundFun_new(); }
     void banner_new();
-    void playMusic() { sound.playMusic(); }
-    void stopAllSounds() { sound.stopAllSounds(); }
     void mutefun(plat::PointerEvent& e) { sound.mutefun(e); }
     void mutTween() { sound.mutTween(); }
-    void closeSettings() { sound.closeSettings(); }
-    void toggleMusic(plat::Clip& sw, bool ownSwitch) { sound.toggleMusic(sw, ownSwitch); }
-    void toggleEffects(plat::Clip& sw) { sound.toggleEffects(sw); }
-    void menuOpen(plat::PointerEvent& e) { sound.menuOpen(e); }
     void menuTween() { sound.menuTween(); }
     void menuEnd() { sound.menuEnd(); }
 
     // ---- services (advertising, connectivity, hint, rating) ----
-    void advertisingSetup();
-    void ratingSetup();
-    void videoSetup();
     void showSmartBanner();
     void destroyAd();
     void showAdBottomCenter();
     void preloadInterstitialAd();
     void showPendingInterstitial();
     void showInterstitialAd();
-    void onAdEvent(const plat::AdEvent& e);
-    bool bannerAllowed();  // banner_new's conditions
     void isConnectionOn();
-    void offlineNoticeDue();
     void walk_fun(plat::PointerEvent& e);
     void playVideo();
     void handleInterstitialEvent(const plat::VideoEvent& e);
-    void openWalkthrough();
-    void openOutside(const std::string& url);
     void rateFun(plat::PointerEvent& e);
     void showRatingsPageNow();
     void clearNudge();  // the glow goes at once

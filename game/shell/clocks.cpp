@@ -192,10 +192,11 @@ void wireSwitches(Clip& holder, bool ownMusicSwitch) {
     bg.buttonMode = true;
     ef.buttonMode = true;
     bg.onClick("music", [ownMusicSwitch](PointerEvent& e) {
-        ads(*e.currentTarget).toggleMusic(*e.currentTarget, ownMusicSwitch);
+        ads(*e.currentTarget).sound.toggleMusic(*e.currentTarget, ownMusicSwitch);
     });
-    ef.onClick("effects",
-               [](PointerEvent& e) { ads(*e.currentTarget).toggleEffects(*e.currentTarget); });
+    ef.onClick("effects", [](PointerEvent& e) {
+        ads(*e.currentTarget).sound.toggleEffects(*e.currentTarget);
+    });
 }
 }  // namespace
 
@@ -204,7 +205,7 @@ void settingsFrame1(Clip& panel) {
     wireSwitches(panel, false);
     Clip& cls = panel.ch("cls");
     cls.buttonMode = true;
-    cls.onClick("cls", [](PointerEvent& e) { ads(*e.currentTarget).closeSettings(); });
+    cls.onClick("cls", [](PointerEvent& e) { ads(*e.currentTarget).sound.closeSettings(); });
     panel.ch("rateBtn").onPress("rateFun",
                                 [](PointerEvent& e) { ads(*e.currentTarget).rateFun(e); });
 }

@@ -94,7 +94,7 @@ void Inventory::subtakeInv(int32_t itemNo) {
     array.insert(array.begin(), itemNo);
     panMdFun();
     ctl.st().tween(content(), 0.3, {{Prop::Y, 0}});
-    ctl.st().onTick(ctl, "sparkles", [](Clip& r) { static_cast<Ads&>(r).makeSparkle(); });
+    ctl.st().onTick(ctl, "sparkles", [](Clip& r) { static_cast<Ads&>(r).inventory.makeSparkle(); });
     placeHeldItems();
     Clip& md = item(itemNo);
     md.glow = blow;
@@ -208,7 +208,7 @@ void pannalsFrame1(Clip& p) {
     down.buttonMode = true;
     up.onPress("mov_up1", [](PointerEvent& e) {
         Ads& a = ads(*e.currentTarget);
-        Clip& c = a.content();
+        Clip& c = a.inventory.content();
         const int page = pageOf(c);
         if (page >= kLastPage) return;
         a.panMdFun();
@@ -217,7 +217,7 @@ void pannalsFrame1(Clip& p) {
     });
     down.onPress("mov_dwn", [](PointerEvent& e) {
         Ads& a = ads(*e.currentTarget);
-        Clip& c = a.content();
+        Clip& c = a.inventory.content();
         const int page = pageOf(c);
         if (page <= 0) return;
         a.panMdFun();

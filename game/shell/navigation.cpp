@@ -88,8 +88,8 @@ void Ads::coomonfunscalls() {
     // Music only in the front (a return to the front starts it), and never a second copy:
     // a return during Next's fade may have started it already.
     if (!timedeactive) {
-        if (bgSndObj) stopAllSounds();
-        playMusic();
+        if (bgSndObj) sound.stopAllSounds();
+        sound.playMusic();
     }
     for (const char* n : {"Right_btn", "Left_btn", "Down_btn", "pannals"}) ch(n).buttonMode = true;
     Clip& mute = ch("mute_btn");
@@ -97,7 +97,7 @@ void Ads::coomonfunscalls() {
     mute.onPress("mutefun", [this](PointerEvent& e) { mutefun(e); });
     Clip& pause = ch("pause_btn");
     pause.buttonMode = true;
-    pause.onPress("menuOpen", [this](PointerEvent& e) { menuOpen(e); });
+    pause.onPress("menuOpen", [this](PointerEvent& e) { sound.menuOpen(e); });
     ch("Right_btn").onPress("Right_btnFun", [this](PointerEvent& e) { Right_btnFun(e); });
     ch("Left_btn").onPress("Left_btnFun", [this](PointerEvent& e) { Left_btnFun(e); });
     ch("Down_btn").onPress("Down_btnFun", [this](PointerEvent& e) { Down_btnFun(e); });
@@ -105,7 +105,7 @@ void Ads::coomonfunscalls() {
     MyVar.HitClip = false;
     ch("tmt").ch("timer_txt").text = min + ":" + sec;
     showSmartBanner();
-    if (!array.empty()) placeHeldItems();
+    if (!array.empty()) inventory.placeHeldItems();
     inventrys();
     ch("watch_vid").visible = false;
     ch("walk_btn").buttonMode = true;

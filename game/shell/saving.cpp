@@ -80,7 +80,7 @@ bool Ads::loadFun() {
 
 void Ads::handleDeactivate() {
     inBackground = true;
-    stopAllSounds();
+    sound.stopAllSounds();
     clearNudge();
     Clip& nmc = ch("nMc");
     if (nmc.currentLabel() == "adv") {

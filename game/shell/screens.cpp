@@ -121,7 +121,7 @@ void Ads::nxtpage(PointerEvent&) {
 void Ads::loadbtn_fun(PointerEvent&) {
     MyVar.monopen = true;
     gametimeStart = true;
-    startCountdown();
+    clocks.startCountdown();
     showSmartBanner();
     if (!loadFun()) {
         // The record went bad since the menu was shown: stay on the menu, without Continue.
@@ -142,7 +142,7 @@ void Ads::allremovedfuns() {
     gid = tInt = 0;
     gameStatus = true;
     for (int n = 1; n <= total; ++n) {
-        Clip& md = item(n);
+        Clip& md = inventory.item(n);
         md.buttonMode = false;
         md.offPress("pannalscontentclicks");
     }
@@ -155,7 +155,7 @@ void Ads::frame15() {
     stop();
     ch("rateBtn").onPress("rateFun", [this](PointerEvent& e) { rateFun(e); });
     gametimeStart = false;
-    stopAllSounds();
+    sound.stopAllSounds();
     destroyAd();
     ch("total_txt").text = std::to_string(score);
     ch("again_btn").buttonMode = true;
