@@ -14,15 +14,16 @@ bad=$( { pat='[<"](SDL|nlohmann|host/|backends/|game/|apps/)' inc engine
          pat='[<"]backends/(fake|web|sim)/' inc backends/sdl
          # The simulated clients serve the web build too: no SDL, no operating system.
          pat='[<"](SDL|backends/(sdl|fake|common)/|sys/|linux/|net/|netinet/|unistd|ifaddrs|spawn|fcntl)' inc backends/sim
-         # Inside game/, lowest first: state, content, shell, then services and scenes side
-         # by side, puzzles, and on top the files in game/ itself (the controller's
-         # composition, the library, the game). A folder includes only the ones before it.
+         # Inside game/, lowest first: state, content, shell, scenes, puzzles, then the
+         # services (the controller's outer parts, which read the rooms and puzzles: the
+         # nudge), and on top the files in game/ itself (the controller's composition, the
+         # library, the game). A folder includes only the ones before it.
          pat='[<"]game/(content|shell|services|scenes|puzzles|[a-z_]+\.h)' inc game/state
          pat='[<"]game/(shell|services|scenes|puzzles|[a-z_]+\.h)' inc game/content
          pat='[<"]game/(services|scenes|puzzles|[a-z_]+\.h)' inc game/shell
-         pat='[<"]game/(scenes|puzzles|[a-z_]+\.h)' inc game/services
          pat='[<"]game/(services|puzzles|[a-z_]+\.h)' inc game/scenes
          pat='[<"]game/(services|[a-z_]+\.h)' inc game/puzzles
+         pat='[<"]game/[a-z_]+\.h' inc game/services
          # The browser's own headers only where the page is bound: backends/web/html5 and
          # apps/web; the rest of backends/web is plain C++ that the native tests build.
          pat='[<"]emscripten' inc engine host game backends/common backends/fake backends/sim \

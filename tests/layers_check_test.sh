@@ -15,15 +15,18 @@ refused  game/content/scenes.cpp        game/shell/ads.h
 refused  game/shell/ads.h               game/services/advertising.h
 refused  game/shell/screens.cpp         game/scenes/use_spots.h
 refused  game/shell/saving.cpp          game/library.h
-refused  game/services/hint_rating.cpp  game/scenes/spot_kit.h
+refused  game/services/nudge.cpp        game/library.h
 refused  game/scenes/doors.cpp          game/services/rating.h
 refused  game/scenes/pickups.cpp        game/puzzles/lock.h
 refused  game/puzzles/lock.cpp          game/game.h
+refused  game/puzzles/lock.cpp          game/services/nudge.h
 held     game/content/scenes.h          game/state/my_var.h
 held     game/shell/inventory.cpp       game/content/items.h
 held     game/services/advertising.cpp  game/shell/ads.h
 held     game/scenes/doors.cpp          game/shell/ads.h
 held     game/puzzles/lock.cpp          game/scenes/spot_kit.h
+held     game/services/nudge.cpp        game/puzzles/lock.h
+held     game/services/hint_rating.cpp  game/scenes/spot_kit.h
 held     game/controller.cpp            game/services/rating.h
 held     game/library.cpp               game/puzzles/lock.h
 '
