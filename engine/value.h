@@ -2,6 +2,7 @@
 // A dynamically typed value: what the game's lists and the saved record hold.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -52,5 +53,8 @@ struct Value {
 // texts in double quotes, lists in brackets with ", " between elements.
 std::string toDisplay(const Value& v);
 std::string formatNumber(double d);
+// The double nearest to a decimal number (-digits.digits e-digits, every part but the first
+// digits optional), rounded half to even exactly as strtod rounds; overflow gives infinity.
+double parseDecimal(std::string_view text);
 
 }  // namespace plat

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <nlohmann/detail/conversions/to_chars.hpp>
 #include <nlohmann/detail/macro_unscope.hpp>
 
@@ -316,10 +315,10 @@ class Reader {
                 return true;
             }
             // So long that even a double overflows: the number is not readable at all.
-            if (!std::isfinite(std::strtod(raw.c_str(), nullptr))) return overflow(raw);
+            if (!std::isfinite(parseDecimal(raw))) return overflow(raw);
             return fail(where() + "integer " + raw + " is outside int32");
         }
-        const double d = std::strtod(raw.c_str(), nullptr);
+        const double d = parseDecimal(raw);
         if (!std::isfinite(d)) return overflow(raw);
         v = Value(d);
         return true;

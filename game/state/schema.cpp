@@ -476,7 +476,8 @@ std::optional<std::string> breaksRule(const FieldDesc& f, const Value& v,
         const bool digitsOnly =
             !t.empty() && t.size() <= longest &&
             std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digitsOnly || std::stod(t) < f.digits->lo || std::stod(t) > f.digits->hi)
+        if (!digitsOnly || plat::parseDecimal(t) < f.digits->lo ||
+            plat::parseDecimal(t) > f.digits->hi)
             return "is \"" + t.substr(0, 20) + (t.size() > 20 ? "..." : "") + "\", not a number " +
                    plat::formatNumber(f.digits->lo) + " to " + hi;
     }

@@ -1,0 +1,111 @@
+// parseDecimal against the C library's strtod, bit for bit: every double the record or the
+// lock rows read must be the one it always was.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/value.h"
+
+namespace {
+
+void sameAsStrtod(const std::string& text) {
+    const double want = std::strtod(text.c_str(), nullptr);
+    const double got = plat::parseDecimal(text);
+    ASSERT_EQ(std::bit_cast<uint64_t>(got), std::bit_cast<uint64_t>(want))
+        << text << ": got " << got << ", strtod " << want;
+}
+
+TEST(ParseDecimal, RoundsAsStrtodAtTheEdges) {
+    const std::vector<std::string> cases = {
+        "0",
+        "-0",
+        "0.0",
+        "-0.0e5",
+        "1",
+        "-1",
+        "10",
+        "0.1",
+        "0.3",
+        "1e23",
+        "8e-1",
+        "123.456e-2",
+        "9007199254740992",
+        "9007199254740993",
+        "9007199254740994",
+        "9007199254740995",
+        // The largest double, the halfway point above it, and past it.
+        "1.7976931348623157e308",
+        "1.7976931348623158e308",
+        "1.797693134862315807e308",
+        "1.7976931348623159e308",
+        "1e309",
+        "1e400",
+        "-1e400",
+        "1e99999999999",
+        // The smallest normal and subnormal doubles, half of the latter, below that.
+        "2.2250738585072014e-308",
+        "2.2250738585072011e-308",
+        "2.225073858507201136e-308",
+        "4.9406564584124654e-324",
+        "2.4703282292062327e-324",
+        "2.4703282292062328e-324",
+        "2.47032822920623272e-324",
+        "1e-324",
+        "1e-400",
+        "1e-99999999999",
+        "0.000000000000000000000000000000000000000000001",
+        "00000123",
+        "123000000000000000000000",
+        "1E+2",
+        "1e-0",
+        "1.e3",
+        // Longer than the digits kept, with the deciding digit past them.
+        "1." + std::string(900, '0') + "1",
+        std::string(850, '9'),
+        "9007199254740993" + std::string(900, '0'),
+        "9007199254740993" + std::string(900, '0') + "1",
+        "0." + std::string(300, '0') + std::string(600, '7') + "e-5",
+    };
+    for (const std::string& c : cases) sameAsStrtod(c);
+}
+
+TEST(ParseDecimal, RoundsAsStrtodOnRandomAndHalfwayNumbers) {
+    std::mt19937_64 rng(2026);
+    char buf[1200];
+    for (int n = 0; n < 20000; ++n) {
+        // Any double, printed at every precision, and a random text of digits.
+        double d;
+        do d = std::bit_cast<double>(rng());
+        while (!std::isfinite(d));
+        std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(rng() % 20), d);
+        sameAsStrtod(buf);
+        std::string t = rng() % 2 ? "-" : "";
+        for (auto k = 1 + rng() % 25; k > 0; --k) t += static_cast<char>('0' + rng() % 10);
+        if (rng() % 2) t.insert(1 + rng() % (t.size()), ".");
+        if (t.back() == '.') t += '5';
+        if (rng() % 2) t += "e" + std::to_string(static_cast<int>(rng() % 700) - 350);
+        if (t.front() == '.' || (t[0] == '-' && t[1] == '.')) t.insert(t.find('.'), "0");
+        sameAsStrtod(t);
+        // Exactly halfway between two neighbouring doubles, and a hair either side: the
+        // halfway point needs 54 bits, which the long double holds exactly.
+        const double lo = std::fabs(d), hi = std::nextafter(lo, INFINITY);
+        if (!std::isfinite(hi)) continue;
+        const long double mid = (static_cast<long double>(lo) + hi) / 2;
+        std::snprintf(buf, sizeof buf, "%.800Le", mid);
+        std::string exact = buf;
+        sameAsStrtod(exact);
+        const size_t e = exact.find('e');
+        sameAsStrtod(exact.substr(0, e) + "1" + exact.substr(e));
+        std::snprintf(buf, sizeof buf, "%.40Le", mid);
+        sameAsStrtod(buf);
+    }
+}
+
+}  // namespace
