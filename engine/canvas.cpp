@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <numbers>
+
+#include "engine/log.h"
 
 namespace plat {
 
@@ -348,8 +349,7 @@ void Canvas::picture(const PictureFile& file, float x, float y, float w, float h
 
 const PictureFile* Canvas::findPicture(const std::string& name) {
     const PictureFile* f = pictures_ ? pictures_->find(name) : nullptr;
-    if (!f && missing_.insert(name).second)
-        std::fprintf(stderr, "canvas: no picture named \"%s\"\n", name.c_str());
+    if (!f && missing_.insert(name).second) logLine("canvas: no picture named \"" + name + "\"");
     return f;
 }
 

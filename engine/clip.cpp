@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/log.h"
 #include "engine/stage.h"
 
 namespace plat {
@@ -18,9 +18,8 @@ ClipDef& Library::add(ClipDef def) {
     auto p = std::make_unique<ClipDef>(std::move(def));
     ClipDef& ref = *p;
     if (defs_.try_emplace(ref.name, std::move(p)).second) return ref;
-    std::fprintf(stderr,
-                 "escape: a clip definition named '%s' exists already; the new one is refused\n",
-                 ref.name.c_str());
+    logLine("escape: a clip definition named '" + ref.name +
+            "' exists already; the new one is refused");
     refused_.push_back(std::move(p));
     return ref;
 }

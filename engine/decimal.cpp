@@ -8,9 +8,10 @@ namespace plat {
 
 namespace {
 
-// The number as decimal digits with a point, halved and doubled exactly until its binary
-// exponent is known; then the 53 bits read off and rounded. Slow but exact, and small: the
-// page needs no C library conversion (strtod brings 15 KB of long-double code).
+// A number as decimal digits with a point, halved and doubled exactly. Reading: until its
+// binary exponent is known, then the 53 bits read off and rounded; writing: a double's exact
+// decimal value, then rounded. Slow but exact, and small: the page needs neither strtod (15 KB
+// of long-double code) nor printf.
 struct Decimal {
     static constexpr int kDigits = 800;  // beyond this only whether a digit was nonzero counts
     uint8_t d[kDigits + 1];              // digit values, most significant first
@@ -109,6 +110,40 @@ struct Decimal {
 };
 
 }  // namespace
+
+int roundedDigits(double x, int n, char* out) {
+    uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    uint64_t mant = bits & ((uint64_t{1} << 52) - 1);
+    int e2 = -1074;
+    if (biased > 0) {
+        mant |= uint64_t{1} << 52;
+        e2 = biased - 1075;
+    }
+    // x = mant * 2^e2 exactly; at most 767 significant digits, all of them held.
+    Decimal a;
+    char tmp[20];
+    int k = 0;
+    for (; mant > 0; mant /= 10) tmp[k++] = static_cast<char>(mant % 10);
+    for (int i = 0; i < k; ++i) a.d[i] = static_cast<uint8_t>(tmp[k - 1 - i]);
+    a.nd = a.dp = k;
+    a.trim();
+    a.shift(e2);
+    int exp10 = a.dp - 1;
+    for (int i = 0; i < n; ++i) out[i] = static_cast<char>('0' + (i < a.nd ? a.d[i] : 0));
+    if (a.roundsUp(n)) {
+        int i = n - 1;
+        for (; i >= 0 && out[i] == '9'; --i) out[i] = '0';
+        if (i >= 0) {
+            ++out[i];
+        } else {
+            out[0] = '1';  // 9.99... became 10.0...
+            ++exp10;
+        }
+    }
+    return exp10;
+}
 
 double parseDecimal(std::string_view s) {
     Decimal a;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/log.h"
 
 namespace plat {
 
@@ -138,7 +139,7 @@ Clip& Stage::nullClip() {
 }
 
 void Stage::warnOnce(const std::string& what) {
-    if (warned_.insert(what).second) std::fprintf(stderr, "escape: %s\n", what.c_str());
+    if (warned_.insert(what).second) logLine("escape: " + what);
 }
 
 std::unique_ptr<Clip> Stage::build(const std::string& defName, const std::string& instanceName) {

@@ -56,5 +56,8 @@ std::string formatNumber(double d);
 // The double nearest to a decimal number (-digits.digits e-digits, every part but the first
 // digits optional), rounded half to even exactly as strtod rounds; overflow gives infinity.
 double parseDecimal(std::string_view text);
+// The first n significant decimal digits of |x| (finite, nonzero) into out, rounded half to
+// even on its exact value as printf rounds; returns the power of ten of the first digit.
+int roundedDigits(double x, int n, char* out);
 
 }  // namespace plat

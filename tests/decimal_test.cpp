@@ -1,5 +1,6 @@
-// parseDecimal against the C library's strtod, bit for bit: every double the record or the
-// lock rows read must be the one it always was.
+// Decimal text both ways against the C library: parseDecimal against strtod bit for bit, and
+// formatNumber against the printf formats it replaced, so every double the record or the lock
+// rows read, and every number a text shows, is the one it always was.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -105,6 +106,43 @@ TEST(ParseDecimal, RoundsAsStrtodOnRandomAndHalfwayNumbers) {
         sameAsStrtod(exact.substr(0, e) + "1" + exact.substr(e));
         std::snprintf(buf, sizeof buf, "%.40Le", mid);
         sameAsStrtod(buf);
+    }
+}
+
+// What formatNumber always gave, through printf.
+std::string printfNumber(double d) {
+    char buf[64];
+    if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", d);
+    else
+        std::snprintf(buf, sizeof buf, "%.10g", d);
+    return buf;
+}
+
+TEST(FormatNumber, WritesWhatPrintfWroteAtTheEdges) {
+    const std::vector<double> cases = {
+        0.0, -0.0, 1, -1, 0.5, -0.25, 0.1, 1.0 / 3, 2.0 / 3, 59, 3600, 1e-4, 1.5e-4,
+        9.99999999995e-5, 1e-5, 0.000123456789012, 123456789.5, 999999999.95, 9999999999.5,
+        99999.999995, 1e15, -1e15, 999999999999999.0, 999999999999999.5, 1e16, 1e21, 1e100,
+        1.7976931348623157e308, 2.2250738585072014e-308, 4.9406564584124654e-324, 1234567890.5,
+        1234567891.5,
+        // Exactly halfway at the tenth digit: to even.
+        1234567890500000.0, 1234567891500000.0, 0.00048828125, 9.5367431640625e-07, INFINITY,
+        -INFINITY, NAN, -NAN, 12.75, -4503599627370495.5};
+    for (double d : cases) EXPECT_EQ(plat::formatNumber(d), printfNumber(d)) << d;
+}
+
+TEST(FormatNumber, WritesWhatPrintfWroteOnRandomNumbers) {
+    std::mt19937_64 rng(1225);
+    for (int n = 0; n < 50000; ++n) {
+        // Any double; a number of cents or of seconds as the game's texts show; a short
+        // decimal that lies near a rounding edge of the tenth digit.
+        const double any = std::bit_cast<double>(rng());
+        const double cents =
+            static_cast<double>(static_cast<int64_t>(rng() % 2000000001) - 1000000000) / 100;
+        const double near = std::ldexp(1.0 + static_cast<double>(rng() % 1000000) / 1e6,
+                                       static_cast<int>(rng() % 120) - 60);
+        for (double d : {any, cents, near}) ASSERT_EQ(plat::formatNumber(d), printfNumber(d)) << d;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "backends/sim/sim_layer.h"
 
-#include <cstdio>
-
+#include "engine/log.h"
 #include "engine/stage.h"
 
 namespace plat {
@@ -164,7 +163,7 @@ Clip* SimLayer::find(const std::string& name) const {
 void SimLayer::after(double ms, std::function<void()> fn) {
     Clip* l = layer();
     if (!l) {
-        std::fprintf(stderr, "sim: an answer was dropped: the stage is not running\n");
+        logLine("sim: an answer was dropped: the stage is not running");
         return;
     }
     stage_->delay(*l, ms, [f = std::move(fn)](Clip&) { f(); });

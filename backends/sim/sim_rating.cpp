@@ -1,7 +1,6 @@
 #include "backends/sim/sim_rating.h"
 
-#include <cstdio>
-
+#include "engine/log.h"
 #include "host/browser.h"
 #include "host/store.h"
 
@@ -55,7 +54,7 @@ void SimRating::save() {
     memory_->write("firstLaunch", Value(firstLaunch_));
     memory_->write("laterAt", Value(laterAt_));
     memory_->write("done", Value(done_));
-    if (!memory_->flush()) std::fprintf(stderr, "rating: could not keep the launch count\n");
+    if (!memory_->flush()) logLine("rating: could not keep the launch count");
 }
 
 bool SimRating::due() const {
@@ -139,7 +138,7 @@ void SimRating::showRatingsPageNow() {
     if (!created_) return;
     const std::string url = pageUrl();
     if (url.empty()) {
-        std::fprintf(stderr, "rating: no rating page address to open\n");
+        logLine("rating: no rating page address to open");
         return;
     }
     if (browser_) browser_->open(url);

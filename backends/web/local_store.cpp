@@ -1,8 +1,9 @@
 #include "backends/web/local_store.h"
 
-#include <cstdio>
 #include <ctime>
 #include <utility>
+
+#include "engine/log.h"
 
 namespace plat {
 
@@ -23,8 +24,7 @@ LocalStore::LocalStore(StringStorage& storage, std::string name, Stamp stamp, Lo
     : storage_(storage),
       name_(std::move(name)),
       stamp_(stamp ? std::move(stamp) : Stamp(localStamp)),
-      log_(log ? std::move(log)
-               : Log([](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); })) {
+      log_(log ? std::move(log) : Log([](const std::string& line) { logLine(line); })) {
     sync();
 }
 

@@ -1,6 +1,6 @@
 // Hint offer, rating and the links to outside pages.
-#include <cstdio>
 
+#include "engine/log.h"
 #include "game/services/hint_offer.h"
 #include "game/services/nudge.h"
 #include "game/services/rating.h"
@@ -19,7 +19,7 @@ using plat::VideoEvent;
 
 void Rating::openOutside(const std::string& url) {
     if (!ctl.sv.browser || !plat::isWebUrl(url)) {
-        std::fprintf(stderr, "escape: no browser for an outside address, or not a web one\n");
+        plat::logLine("escape: no browser for an outside address, or not a web one");
         return;
     }
     ctl.sv.browser->open(url);

@@ -3,8 +3,7 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
-
+#include "engine/log.h"
 #include "engine/synth.h"
 
 namespace plat::web {
@@ -73,8 +72,7 @@ EM_JS(void, audio_suspend, (), {
 
 WebAudio::WebAudio() : rate_(audio_open()) {
     for (const std::string& n : assetNames()) names_.insert(n);
-    if (rate_ <= 0)
-        std::fprintf(stderr, "audio: the browser gives no Web Audio, playing silently\n");
+    if (rate_ <= 0) logLine("audio: the browser gives no Web Audio, playing silently");
 }
 
 bool WebAudio::has(const std::string& name) const {
@@ -89,8 +87,7 @@ void WebAudio::ensure(const std::string& name) {
 
 int WebAudio::play(const std::string& name, int loops) {
     if (!has(name)) {
-        if (warned_.insert(name).second)
-            std::fprintf(stderr, "audio: no sound named \"%s\"\n", name.c_str());
+        if (warned_.insert(name).second) logLine("audio: no sound named \"" + name + "\"");
         return 0;
     }
     const int id = nextId_++;

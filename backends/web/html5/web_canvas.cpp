@@ -392,7 +392,10 @@ void WebCanvas::triangles(const std::vector<Vertex>& verts) {
 }
 
 float WebCanvas::textWidth(const std::string& s, float size, bool bold) {
-    std::string key = std::to_string(size) + (bold ? "b" : "r") + s;
+    // The size's own bytes: printing it would bring printf into the page.
+    std::string key(reinterpret_cast<const char*>(&size), sizeof size);
+    key += bold ? 'b' : 'r';
+    key += s;
     auto it = widths_.find(key);
     if (it != widths_.end()) return it->second;
     if (widths_.size() >= kWidthCacheLimit) widths_.clear();

@@ -3,9 +3,10 @@
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "engine/log.h"
 
 namespace plat::web {
 
@@ -61,13 +62,13 @@ std::optional<std::vector<NetInterface>> WebNetwork::interfaces() {
 
 bool WebBrowser::openNow(const std::string& url) {
     if (browser_open(url.c_str())) return true;
-    std::fprintf(stderr, "browser: the browser did not open the page (blocked outside a tap?)\n");
+    logLine("browser: the browser did not open the page (blocked outside a tap?)");
     return false;
 }
 
 bool WebBrowser::open(const std::string& url) {
     if (!isWebUrl(url)) {
-        std::fprintf(stderr, "browser: refusing to open a non-web address\n");
+        logLine("browser: refusing to open a non-web address");
         return false;
     }
     if (inTouchPress_) {
