@@ -74,44 +74,9 @@ ClipDef& addTextField(Library& lib, const std::string& name, float w, float size
     return d;
 }
 
-plat::Art spotArt(const SpotRow& s, Color wall, float scale = 1, float ox = 0, float oy = 0) {
-    float x = ox + s.x * scale, y = oy + s.y * scale, w = s.w * scale, h = s.h * scale;
-    Color body = shade(wall, 1.6f);
-    Color edge = shade(wall, 0.45f);
-    plat::Art a;
-    switch (s.shape) {
-        case 1:
-            a.push_back(ellipse(x + w / 2, y + h / 2, w / 2, h / 2, body, edge, 3));
-            break;
-        case 2:
-            a.push_back(rect(x, y, w, h, body, edge, 3));
-            a.push_back(rect(x + w * 0.15f, y + h * 0.1f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
-            a.push_back(
-                rect(x + w * 0.15f, y + h * 0.55f, w * 0.7f, h * 0.35f, shade(body, 0.85f)));
-            break;
-        case 3:
-            a.push_back(rect(x, y, w, h, Color{190, 160, 90, 255}, edge, 3));
-            a.push_back(rect(x + w * 0.1f, y + h * 0.1f, w * 0.8f, h * 0.8f, shade(body, 1.1f)));
-            break;
-        default:
-            a.push_back(rect(x, y, w, h, body, edge, 3));
-            a.push_back(rect(x, y + h * 0.45f, w, h * 0.08f, edge));
-            break;
-    }
-    a.push_back(text(x, y + h / 2 - 9 * scale, w, std::string(s.name), 14 * scale, kInk));
-    return a;
-}
-
 void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     const std::string key(sc.label);
-    plat::Art bg;
-    if (!sc.picture.empty()) {
-        bg.push_back(picture(sc.picture, 0, 0, 720, 480));
-    } else {
-        bg.push_back(rect(0, 0, 720, 480, sc.wall));
-        bg.push_back(rect(0, 340, 720, 140, sc.floor));
-        bg.push_back(rect(0, 336, 720, 6, shade(sc.floor, 0.7f)));
-    }
+    plat::Art bg{picture(sc.picture, 0, 0, 720, 480)};
     bg.push_back(
         text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
@@ -124,20 +89,6 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     }
     scene.scripts[1] = [](plat::Clip& c) { sceneContainerFrame1(c); };
 
-    // Spot names go on a small plate: drawn straight on a spot they cross its stripe or
-    // its panels and cannot be read.
-    auto labelled = [](plat::Art a, float k) {
-        auto t = a.begin();
-        while (t != a.end() && t->kind != plat::ShapeKind::Text) ++t;
-        if (t == a.end()) return a;
-        const float textW = static_cast<float>(t->text.size()) * t->size * 0.6f;
-        const float pw = std::min(t->w - 8 * k, textW + 12 * k);
-        const plat::Shape plate =
-            rect(t->x + (t->w - pw) / 2, t->y - 2 * k, pw, t->size * 1.25f + 4 * k,
-                 Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1);
-        a.insert(t, plate);
-        return a;
-    };
     const ControllerRow* row = &sc.controller;
     ClipDef& dor = add(lib, "Dor_" + key, 1);
     dor.make = [row]() { return std::make_unique<Dor>(*row); };
@@ -145,35 +96,15 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     for (int k = 1; k <= sc.controller.pairs; ++k) {
         const SpotRow& s = sc.spots[static_cast<size_t>(k - 1)];
         const std::string n = std::to_string(k);
-        // The close-up's content: its picture, or a large view of the spot.
-        plat::Art closeup;
-        if (!s.closeup.empty()) {
-            closeup.push_back(picture(s.closeup, -300, -185, 600, 355));
-        } else {
-            closeup.push_back(rect(-300, -185, 600, 355, shade(sc.wall, 0.55f), kButtonEdge, 3));
-            closeup.push_back(text(-300, -175, 600, std::string(s.name) + " (close-up)", 22, kWhite,
-                                   plat::TextAlign::Center, true));
-            SpotRow big = s;
-            float sc2 = std::min(380.0f / s.w, 220.0f / s.h);
-            big.x = 0;
-            big.y = 0;
-            const float ox = -s.w * sc2 / 2, oy = -s.h * sc2 / 2 + 20;
-            for (auto& sh : labelled(spotArt(big, sc.wall, sc2, ox, oy), sc2))
-                closeup.push_back(sh);
-        }
-        ClipDef& dc = add(lib, "Dc_" + key + "_" + n, 1, closeup);
+        ClipDef& dc =
+            add(lib, "Dc_" + key + "_" + n, 1, {picture(s.closeup, -300, -185, 600, 355)});
         placeInto(dc, at.in(Holder::Closeup, sc.label, k), 1, 1);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
-        if (!s.look.empty()) {
-            zoom.art.push_back({1, 1, {picture(s.look, s.x, s.y, s.w, s.h)}});
-            const std::string_view after = s.after.empty() ? s.look : s.after;
-            zoom.art.push_back({3, 3, {picture(after, s.x, s.y, s.w, s.h)}});
-        } else {
-            zoom.art.push_back({1, 1, labelled(spotArt(s, sc.wall), 1)});
-            zoom.art.push_back({3, 3, labelled(spotArt(s, shade(sc.wall, 0.8f)), 1)});
-        }
+        zoom.art.push_back({1, 1, {picture(s.look, s.x, s.y, s.w, s.h)}});
+        const std::string_view after = s.after.empty() ? s.look : s.after;
+        zoom.art.push_back({3, 3, {picture(after, s.x, s.y, s.w, s.h)}});
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
@@ -185,20 +116,9 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         placeInto(zoom, at.in(Holder::AfterLook, sc.label, k), end, end, cx, cy);
 
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
-        if (!s.look.empty()) {
-            // Over a drawn object the hotspot is only its hit area: the object shows itself.
-            // Inactive (frame 2) it keeps the area but takes no click.
-            hot.art.push_back(
-                {1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0})}});
-        } else {
-            hot.art.push_back({1,
-                               1,
-                               {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0},
-                                     Color{255, 230, 120, 200}, 2),
-                                ellipse(s.x + s.w - 6, s.y + 6, 9, 9, kGold, kInk, 1)}});
-            hot.art.push_back(
-                {2, 2, {ellipse(s.x + s.w - 6, s.y + 6, 4, 4, Color{90, 90, 90, 160})}});
-        }
+        // Over a drawn object the hotspot is only its hit area: the object shows itself.
+        // Inactive (frame 2) it keeps the area but takes no click.
+        hot.art.push_back({1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0})}});
         hot.make = [] { return std::make_unique<Hotspot>(); };
         zoom.make = [] { return std::make_unique<ZoomClip>(); };
         hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };

@@ -16,6 +16,8 @@
 #include "backends/fake/memory_store.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "engine/stage.h"
+#include "game/content/scenes.h"
+#include "game/content/spots.h"
 #include "game/game.h"
 #include "game/library.h"
 
@@ -69,6 +71,49 @@ uint8_t blue(uint32_t p) {
     return static_cast<uint8_t>(p >> 8);
 }
 
+// Every row names the pictures it is drawn by: a row without one would be drawn as nothing.
+// "KIND NAME: what is missing" for each gap.
+std::vector<std::string> rowsWithoutPictures() {
+    using namespace game;
+    std::vector<std::string> faults;
+    auto need = [&faults](std::string_view picture, const std::string& what) {
+        if (picture.empty()) faults.push_back(what);
+    };
+    for (const SceneRow& sc : sceneTable()) {
+        const std::string scene(sc.label);
+        need(sc.picture, "scene " + scene + ": the room");
+        if (sc.controller.pairs == 0) continue;
+        for (const SpotRow& s : sc.spots) {
+            const std::string at = "spot " + scene + " " + std::string(s.name);
+            need(s.look, at + ": its look in the room");
+            need(s.closeup, at + ": its close-up");
+        }
+    }
+    for (const UseSpot& r : useSpots()) {
+        const std::string at = "use spot " + std::string(r.name);
+        if (!r.pictured()) faults.push_back(at + ": its looks");
+        for (const Step& s : r.steps)
+            if (s.slot > 0) need(s.slotLook, at + ": slot s" + std::to_string(s.slot));
+    }
+    for (const StateView& v : stateViews()) {
+        const std::string at = "state view " + std::string(v.scene) + " " + std::to_string(v.n);
+        if (v.openPart) {
+            need(v.partBefore, at + ": its part before");
+            need(v.partAfter, at + ": its part after");
+        }
+    }
+    for (const Door& d : doors()) need(d.look, "door " + std::string(d.name) + ": its look");
+    if (finalDoor().looks.empty()) faults.push_back("the final door: its escape");
+    for (const Pickup& p : pickups()) {
+        if (!p.clue) continue;
+        const std::string at = "pickup " + std::string(p.name);
+        if (p.pullLooks.empty()) faults.push_back(at + ": its pull");
+        if (p.clueLooks.empty()) faults.push_back(at + ": its note");
+    }
+    for (const Clue& c : clues()) need(c.picture, "clue " + std::string(c.name) + ": its look");
+    return faults;
+}
+
 }  // namespace
 
 TEST(Pictures, TheCheckFindsANameWithNoFileAndAFileNothingNames) {
@@ -91,6 +136,10 @@ TEST_F(Game, EveryPictureNamedHasItsFileAndEveryFileIsNamed) {
 }
 
 // What both renderers draw alike; the rest is refused before anyone sees it differ.
+TEST(Pictures, EveryRowIsDrawnByItsPictures) {
+    for (const std::string& fault : rowsWithoutPictures()) ADD_FAILURE() << fault;
+}
+
 TEST(Pictures, EveryFileKeepsToTheSubsetBothRenderersDraw) {
     struct Rule {
         std::regex pattern;

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/canvas.h"
 #include "game/state/my_var.h"
 
 namespace game {
@@ -12,9 +11,8 @@ namespace game {
 struct SpotRow {
     std::string_view name;  // what the spot is: for the driver and tests, never drawn on it
     float x, y, w, h;       // its place in the scene
-    int shape;              // 0 box, 1 round, 2 tall, 3 framed (the look of a row with no picture)
     // Pictures (names under game/content/art/): the spot in the scene, its after-look ("" =
-    // the same), and the ground of its close-up. A row with no look keeps the plain shapes.
+    // the same), and the ground of its close-up.
     std::string_view look = "", after = "", closeup = "";
 };
 
@@ -43,10 +41,9 @@ struct SceneRow {
     int frame;
     std::string_view label;
     std::string_view title;
-    plat::Color wall, floor;
     ControllerRow controller;  // pairs == 0: no controller
     std::vector<SpotRow> spots;
-    std::string_view picture = "";  // the room, walls and floor ("" = plain colours)
+    std::string_view picture = "";  // the room, walls and floor
 };
 
 const std::vector<SceneRow>& sceneTable();

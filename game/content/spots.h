@@ -43,7 +43,7 @@ enum class InputOnCall {
 
 struct UseSpot {
     std::string_view name;      // instance name: the first flag it sets
-    std::string_view label;     // what a player reads on it
+    std::string_view label;     // what the spot is, for a person reading the rows; never drawn
     std::string_view families;  // as the instance table has them ("S, R")
     Place at;
     float w = 300, h = 200;
@@ -62,9 +62,9 @@ struct UseSpot {
     bool demo = false;        // a demonstration: not consumed, not deselected, plays again
     std::vector<Reward> rewards;
     // Pictures (names under game/content/art/): the look of each waiting frame, of the
-    // animation and of the finished frame. A spot with any of them is drawn from them and
-    // shows no panel or captions: an empty name draws nothing (what lies under the spot
-    // shows through), and its targets take taps over the whole spot.
+    // animation and of the finished frame; a spot needs at least one. An empty name draws
+    // nothing (what lies under the spot shows through); its targets take taps over the
+    // whole spot.
     std::vector<std::string_view> waitLooks;
     std::string_view busyLook, doneLook;
     // A door or lock that its item opens: tried with no item selected, it answers that it is
@@ -91,10 +91,10 @@ struct Pickup {
     std::string_view clueText;  // what the clue animation shows
     Flag clueSeen = nullptr;    // set when the clue animation has been seen to its end
     // The rope: what its pull shows between the pickup and the clue, spread over those
-    // frames (none: a caption).
+    // frames.
     std::vector<std::string_view> pullLooks;
     // The note of the clue animation unfolding, one picture after another over its first
-    // frames; its writing then comes to light on the last (none: a plain sheet).
+    // frames; its writing then comes to light on the last.
     std::vector<std::string_view> clueLooks;
 };
 
@@ -108,7 +108,7 @@ struct Clue {
     Flag seen = nullptr;
     bool replays = false;      // no stop at frame 1: set again on every pass
     std::string_view text;     // what the clue shows
-    std::string_view picture;  // drawn instead of the plate and its words, centred on `at`
+    std::string_view picture;  // the thing itself, centred on `at`
 };
 
 const std::vector<Clue>& clues();
@@ -137,7 +137,6 @@ struct StateView {
     Flag openPart = nullptr;
     // The before-look holds a pickup's picture `pt1`, hidden once this flag is set.
     Flag heldPicture = nullptr;
-    std::string_view afterText;  // what the after-look says (a spot drawn as a picture shows it)
     // Pictures of the frames between the scene look and the after-look (frame 3 on), and of
     // the part `dr`'s two frames.
     std::vector<std::string_view> between;
@@ -165,8 +164,7 @@ struct Door {
     bool hidesArrows = false;     // the scene entered is left only by its own ways
     // The click acts while any of these is false (none listed: always).
     std::vector<Flag> whileNot;
-    // Pictures over its box: usable, and shut once its click no longer acts ("": the
-    // labelled placeholder).
+    // Pictures over its box: usable, and shut once its click no longer acts ("": the same).
     std::string_view look, shut;
     bool sign = false;  // names the room it leads to on a strip under it
 };
@@ -182,7 +180,7 @@ struct FinalDoor {
     Flag opened = nullptr;  // set when the escape starts
     int inputOff = 4, inputOn = 39, frames = 40;
     std::string_view to = "finalpages";
-    // The escape over the whole room, spread evenly over the frames from 3 (none: shapes).
+    // The escape over the whole room, spread evenly over the frames from 3.
     std::vector<std::string_view> looks;
 };
 

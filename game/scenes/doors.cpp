@@ -73,22 +73,8 @@ void addSign(plat::Library& lib, ClipDef& door, const Door& d) {
 }
 
 plat::Art doorArt(const Door& d, bool open) {
-    const float w = d.w, h = d.h;
-    if (!d.look.empty()) {
-        const std::string_view name = open || d.shut.empty() ? d.look : d.shut;
-        return {picture(name, -w / 2, -h / 2, w, h)};
-    }
-    const Color wood = open ? Color{150, 100, 60, 255} : Color{90, 84, 80, 255};
-    plat::Art a{rect(-w / 2, -h / 2, w, h, wood, Color{60, 40, 24, 255}, 3),
-                rect(-w / 2 + 8, -h / 2 + 8, w - 16, h - 16, shade(wood, 0.85f)),
-                ellipse(w / 2 - 16, 4, 5, 5, kGold)};
-    if (d.sign) return a;  // the sign under it names the room
-    const std::string to = titleOf(d.to);
-    a.push_back(rect(-w / 2, -16, w, 34, Color{240, 232, 212, 255}, Color{90, 80, 70, 255}, 1));
-    a.push_back(text(-w / 2, -14, w, open ? "Door to" : "Closed", 11, kInk, plat::TextAlign::Center,
-                     false));
-    a.push_back(text(-w / 2, 1, w, to, 11, kInk, plat::TextAlign::Center, true));
-    return a;
+    const std::string_view name = open || d.shut.empty() ? d.look : d.shut;
+    return {picture(name, -d.w / 2, -d.h / 2, d.w, d.h)};
 }
 
 }  // namespace

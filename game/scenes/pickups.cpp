@@ -81,10 +81,7 @@ int noteOpenFrom(const Pickup& p) {
 // from nothing, whole by its last frames.
 plat::Art note(const Pickup& p, int f) {
     plat::Art a;
-    if (p.clueLooks.empty()) {
-        a.push_back(
-            rect(-120, -50, 240, 100, Color{236, 226, 196, 255}, Color{120, 100, 70, 255}, 2));
-    } else {
+    if (!p.clueLooks.empty()) {
         const size_t i = static_cast<size_t>(std::max(0, f - 2) / kUnfoldStep);
         a.push_back(look::centred(p.clueLooks[std::min(i, p.clueLooks.size() - 1)], 0, 0));
     }
@@ -113,11 +110,6 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
         const size_t i = std::min(p.pullLooks.size() - 1, static_cast<size_t>(f - 2));
         d.art.push_back({f, f, {look::centred(p.pullLooks[i], 0, 0)}});
     }
-    for (int f = 2; f < kRopeEnd && p.pullLooks.empty(); ++f)
-        d.art.push_back({f,
-                         f,
-                         {text(-150, -70, 300, "The rope pulls something loose...", 16, kGold),
-                          rect(-10, -40 + 20.0f * static_cast<float>(f), 20, 20, kWhite)}});
 
     // The clue animation: the note unfolds and its code comes to light.
     ClipDef tt;
@@ -185,26 +177,15 @@ void buildClues(plat::Library& lib, Placements& at) {
         ClipDef d;
         d.name = "Clue_" + std::string(c.name);
         const Clue* row = &c;
-        const std::string shown(c.text);
-        auto plate = [&](float glint) {
-            if (!c.picture.empty()) {
-                // The thing itself, a glint running over it.
-                Shape p = picture(c.picture, 0, 0);
-                p.x = -p.w / 2;
-                p.y = -p.h / 2;
-                plat::Art a{p};
-                if (glint >= 0)
-                    a.push_back(ellipse(-p.w * 0.4f + p.w * 0.8f * glint, 0, 6, 6,
-                                        Color{255, 255, 230, 200}));
-                return a;
-            }
-            plat::Art a{
-                rect(-130, -46, 260, 92, Color{70, 64, 58, 255}, Color{200, 180, 140, 255}, 2),
-                text(-130, -40, 260, "A clue", 14, Color{220, 210, 190, 255}),
-                text(-130, -10, 260, shown, shown.size() > 8 ? 18 : 30, kGold,
-                     plat::TextAlign::Center, true)};
+        // The thing itself, a glint running over it.
+        auto lookAt = [&](float glint) {
+            Shape p = picture(c.picture, 0, 0);
+            p.x = -p.w / 2;
+            p.y = -p.h / 2;
+            plat::Art a{p};
             if (glint >= 0)
-                a.push_back(ellipse(-110 + 220 * glint, 30, 6, 6, Color{255, 255, 230, 200}));
+                a.push_back(
+                    ellipse(-p.w * 0.4f + p.w * 0.8f * glint, 0, 6, 6, Color{255, 255, 230, 200}));
             return a;
         };
         if (c.replays) {
@@ -212,14 +193,14 @@ void buildClues(plat::Library& lib, Placements& at) {
             d.frames = 30;
             d.scripts[1] = [row](Clip&) { MyVar.*row->seen = true; };
             for (int f = 1; f <= 30; f += 5)
-                d.art.push_back({f, f + 4, plate(static_cast<float>(f - 1) / 30.0f)});
+                d.art.push_back({f, f + 4, lookAt(static_cast<float>(f - 1) / 30.0f)});
         } else {
             d.frames = 1;
             d.scripts[1] = [row](Clip& k) {
                 k.stop();
                 MyVar.*row->seen = true;
             };
-            d.art.push_back({1, 1, plate(-1)});
+            d.art.push_back({1, 1, lookAt(-1)});
         }
         lib.add(std::move(d));
         at.add(c.at, std::string(c.name), "Clue_" + std::string(c.name));

@@ -1,6 +1,6 @@
 #pragma once
 // What the spot, pickup, clue and door mechanisms share: finding the controller, testing
-// the selected item, taking an item, and their placeholder art.
+// the selected item, taking an item, and the look of an item lying somewhere.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,16 +31,8 @@ void takeItem(Ads& a, int item, plat::Vec2 at);
 void takeItem(plat::Clip& pt, int item, const std::string& handlerKey);
 
 namespace look {
-// A labelled panel of w x h centred on the origin.
-plat::Art panel(float w, float h, const std::string& label, plat::Color face);
-// A clickable box of w x h centred on the origin: the item it takes (or a plain click).
-plat::Art target(float w, float h, int item, const std::string& caption);
 // An item lying somewhere, to be taken by a press.
 plat::Art reward(int item, float size);
-// A bar at the panel's foot that fills as an animation runs (k from 0 to 1), with a mark
-// that moves along it.
-plat::Art progress(float w, float h, float k);
-float textSize(float w);
 // The picture `name` at its own size, centred on cx, cy.
 plat::Shape centred(std::string_view name, float cx, float cy);
 }  // namespace look

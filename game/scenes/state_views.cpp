@@ -46,12 +46,6 @@ void goTo(Clip& c, std::string_view label) {
         c.gotoAndStop(frameOf(c.def(), label));
 }
 
-plat::Art plateAt(float cx, float y, const std::string& t, Color face) {
-    const float w = std::max(60.0f, static_cast<float>(t.size()) * 8.0f + 16);
-    return {rect(cx - w / 2, y, w, 20, face, Color{40, 36, 30, 255}, 1),
-            text(cx - w / 2, y + 3, w, t, 12, kInk, plat::TextAlign::Center, true)};
-}
-
 void lookFrame(Clip& z, const StateView& v) {
     z.stop();
     for (const RewardPicture& p : v.pictures) {
@@ -69,24 +63,12 @@ void shapeView(ClipDef& z, const StateView& v) {
     z.frames = v.frames;
     z.labels.clear();
     for (const auto& [name, f] : v.labels) z.labels[std::string(name)] = f;
-    // The after-look's art covers every frame from 3 on; each later look gets its plate, or
-    // for a spot drawn as a picture, its picture.
-    if (!s->look.empty()) {
-        for (auto& a : z.art)
-            if (a.from == 3) a.from = a.to = v.frames;
-        for (size_t i = 0; i < v.between.size() && 3 + static_cast<int>(i) < v.frames; ++i) {
-            const int f = 3 + static_cast<int>(i);
-            z.art.push_back({f, f, {picture(v.between[i], s->x, s->y, s->w, s->h)}});
-        }
-    }
+    // The after-look moves to the last frame; the looks between get their pictures.
     for (auto& a : z.art)
-        if (a.from == 3) a.to = v.frames;
-    for (int f = 3; f <= v.frames && s->look.empty(); ++f) {
-        const bool last = f == v.frames;
-        const std::string t = last ? (v.afterText.empty() ? std::string("\u2713 done")
-                                                          : "\u2713 " + std::string(v.afterText))
-                                   : "half done";
-        z.art.push_back({f, f, plateAt(cx, s->y + s->h - 24, t, Color{200, 235, 190, 255})});
+        if (a.from == 3) a.from = a.to = v.frames;
+    for (size_t i = 0; i < v.between.size() && 3 + static_cast<int>(i) < v.frames; ++i) {
+        const int f = 3 + static_cast<int>(i);
+        z.art.push_back({f, f, {picture(v.between[i], s->x, s->y, s->w, s->h)}});
     }
 
     const StateView* row = &v;
@@ -181,26 +163,6 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
             static_cast<size_t>(f - 3) * d.looks.size() / static_cast<size_t>(d.frames - 3);
         z.art.push_back({f, f, {picture(d.looks[i], 0, 0, 720, 480)}});
     }
-    for (int f = 3; f < d.frames && d.looks.empty(); ++f) {
-        const float k = static_cast<float>(f - 3) / static_cast<float>(d.frames - 4);
-        const float doorW = 200 * (1 - k);
-        plat::Art a{
-            rect(0, 0, 720, 480, Color{0, 0, 0, static_cast<uint8_t>(120 + 100 * k)}),
-            rect(260, 90, 200, 300, Color{255, 244, 200, 255}),
-            rect(260, 90, doorW, 300, Color{110, 70, 40, 255}, Color{60, 36, 20, 255}, 3),
-            text(0, 410, 720, "The exit door opens...", 24, kGold, plat::TextAlign::Center, true)};
-        for (const auto& p : look::progress(400, 60, k)) {
-            plat::Shape q = p;
-            q.x += 360;
-            q.y += 430;
-            a.push_back(q);
-        }
-        z.art.push_back({f, f, a});
-    }
-    if (s->look.empty())
-        z.art.push_back(
-            {d.frames, d.frames,
-             plateAt(s->x + s->w / 2, s->y + s->h - 24, "\u2713 open", Color{200, 235, 190, 255})});
     const FinalDoor* row = &d;
     for (int f : {1, 2, 3, d.inputOff, d.inputOn, d.frames})
         z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };
@@ -222,13 +184,8 @@ void buildStateViews(plat::Library& lib, Placements& at) {
             dr.name = "ViewPart_" + std::string(v.scene) + "_" + std::to_string(v.n);
             dr.frames = 2;
             dr.scripts[1] = [](Clip& c) { c.stop(); };
-            if (!v.partBefore.empty()) {
-                dr.art.push_back({1, 1, {look::centred(v.partBefore, 0, 10)}});
-                dr.art.push_back({2, 2, {look::centred(v.partAfter, 0, 10)}});
-            } else {
-                dr.art.push_back({1, 1, plateAt(0, 0, "socket empty", Color{200, 200, 200, 255})});
-                dr.art.push_back({2, 2, plateAt(0, 0, "\u2713 orb in place", kGold)});
-            }
+            dr.art.push_back({1, 1, {look::centred(v.partBefore, 0, 10)}});
+            dr.art.push_back({2, 2, {look::centred(v.partAfter, 0, 10)}});
             lib.add(std::move(dr));
         }
         const StateView* row = &v;

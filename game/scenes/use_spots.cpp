@@ -219,30 +219,9 @@ void lastFrameScript(Clip& spot, const UseSpot& r) {
     }
 }
 
-std::string caption(const Step& s) {
-    if (s.item == 0) return "Tap to open";
-    return "Use " + std::string(itemRow(s.item).name);
-}
-
-Color faceOf(const UseSpot& r) {
-    switch (r.at.in) {
-        case Holder::Examine:
-        case Holder::SpotEnd:
-            return Color{70, 58, 44, 255};
-        case Holder::SceneLook:
-            return Color{60, 70, 90, 235};
-        default:
-            return Color{52, 60, 78, 255};
-    }
-}
-
 void buildOne(plat::Library& lib, const UseSpot& r) {
     const int W = waitingFrames(r), L = lastFrame(r);
     const float w = r.w, h = r.h;
-    const float tw = std::min(w - 20, 250.0f), th = std::min(h * 0.3f, 60.0f);
-    const std::string label(r.label);
-    const Color face = faceOf(r);
-    const float ts = look::textSize(w);
 
     ClipDef d;
     d.name = defName(r);
@@ -250,61 +229,22 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     d.labels["end"] = L;
     for (const auto& [name, frame] : r.labels) d.labels[std::string(name)] = frame;
 
-    // Looks: the waiting frames, the animation, the finished frame.
-    const bool pictured = r.pictured();
+    // Looks: the waiting frames, the animation, the finished frame. An empty name draws
+    // nothing, so what lies under the spot shows through.
     auto look = [w, h](std::string_view name) {
         return name.empty() ? plat::Art{} : plat::Art{picture(name, -w / 2, -h / 2, w, h)};
     };
     for (int f = 1; f <= W; ++f) {
-        if (pictured) {
-            const size_t i = static_cast<size_t>(f - 1);
-            plat::Art a = look(i < r.waitLooks.size() ? r.waitLooks[i] : std::string_view{});
-            if (!a.empty()) d.art.push_back({f, f, a});
-            continue;
-        }
-        plat::Art a = look::panel(w, h, label, face);
-        std::string hint;
-        if (isSlotSpot(r)) {
-            hint = "Place the pieces in the slots";
-        } else if (r.demo) {
-            hint = "Show it something";
-        } else {
-            const size_t i = static_cast<size_t>(f - 1);
-            hint = W > 1 ? "Step " + std::to_string(f) + " of " + std::to_string(W) : "";
-            for (int m = 0; m < W; ++m)
-                a.push_back(ellipse(-w / 2 + 14 + 14 * static_cast<float>(m), h / 2 - 12, 4, 4,
-                                    m < static_cast<int>(i) ? kGold : Color{90, 90, 100, 255}));
-        }
-        if (!hint.empty())
-            a.push_back(
-                text(-w / 2, h / 2 - ts * 1.5f, w, hint, ts * 0.85f, Color{220, 220, 230, 255}));
-        d.art.push_back({f, f, a});
+        const size_t i = static_cast<size_t>(f - 1);
+        plat::Art a = look(i < r.waitLooks.size() ? r.waitLooks[i] : std::string_view{});
+        if (!a.empty()) d.art.push_back({f, f, a});
     }
-    if (r.animFrom > 0) {
-        if (pictured) {
-            if (plat::Art a = look(r.busyLook); !a.empty()) d.art.push_back({r.animFrom, L - 1, a});
-        } else {
-            for (int f = r.animFrom; f < L; ++f) {
-                const float k = static_cast<float>(f - r.animFrom) /
-                                static_cast<float>(std::max(1, L - 1 - r.animFrom));
-                plat::Art a = look::panel(w, h, label, shade(face, 1.15f));
-                a.push_back(text(-w / 2, -ts * 0.6f, w, "Working...", ts, kGold));
-                for (const auto& s : look::progress(w, h, k)) a.push_back(s);
-                d.art.push_back({f, f, a});
-            }
-        }
-    }
-    if (pictured) {
-        if (plat::Art a = look(r.doneLook); !a.empty()) d.art.push_back({L, L, a});
-    } else {
-        plat::Art a = look::panel(w, h, label, shade(face, 0.8f));
-        const std::string done = r.animFrom > 0 ? "Done" : "Opened";
-        a.push_back(text(-w / 2, h / 2 - ts * 1.5f, w, "\u2713 " + done, ts,
-                         Color{150, 230, 150, 255}, plat::TextAlign::Center, true));
-        d.art.push_back({L, L, a});
-    }
+    if (r.animFrom > 0)
+        if (plat::Art a = look(r.busyLook); !a.empty()) d.art.push_back({r.animFrom, L - 1, a});
+    if (plat::Art a = look(r.doneLook); !a.empty()) d.art.push_back({L, L, a});
 
-    // Targets: each lies on the waiting frame of its step.
+    // Targets: each lies on the waiting frame of its step and takes taps anywhere on the
+    // spot, as its picture shows what it wants.
     for (size_t i = 0; i < r.steps.size(); ++i) {
         const Step& s = r.steps[i];
         const std::string tname(s.target);
@@ -315,25 +255,19 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
         ClipDef t;
         t.name = defName(r, tname);
         t.frames = 1;
-        const std::string cap = isSlotSpot(r) ? "Place a piece" : caption(s);
-        // A pictured spot is tapped anywhere on what it shows.
-        t.art.push_back({1, 1,
-                         pictured ? plat::Art{rect(-w / 2, -h / 2, w, h, Color{0, 0, 0, 0})}
-                                  : look::target(tw, th, isSlotSpot(r) ? 0 : s.item, cap)});
+        t.art.push_back({1, 1, {rect(-w / 2, -h / 2, w, h, Color{0, 0, 0, 0})}});
         lib.add(std::move(t));
         plat::Placement p;
         p.name = tname;
         p.def = defName(r, tname);
         p.from = frame;
         p.to = frame;
-        p.y = pictured ? 0 : isSlotSpot(r) ? h / 2 - th / 2 - 28 : 8;
         d.placements.push_back(p);
     }
     const size_t targets = d.placements.size();
-    // Slots.
+    // Slots: sockets the shape of their pieces, across the middle.
     if (isSlotSpot(r)) {
-        // Pictured: sockets the shape of their pieces, larger, across the middle.
-        const float size = pictured ? 84 : 60, gap = pictured ? 112 : 74;
+        constexpr float size = 84, gap = 112;
         const float x0 = -gap * static_cast<float>(r.steps.size() - 1) / 2;
         for (size_t i = 0; i < r.steps.size(); ++i) {
             const Step& s = r.steps[i];
@@ -341,21 +275,9 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
             sd.name = defName(r, plat::numbered("s", s.slot));
             sd.frames = 2;
             sd.scripts[1] = [](Clip& c) { c.stop(); };
-            plat::Art empty, full;
-            if (pictured) {
-                empty = {picture(s.slotLook, -size / 2, -size / 2, size, size)};
-                full = empty;
-                for (const auto& sh : itemArt(s.item, size * 0.92f)) full.push_back(sh);
-            } else {
-                empty = {
-                    rect(-30, -30, 60, 60, Color{30, 30, 36, 255}, Color{160, 160, 170, 255}, 2)};
-                for (auto sh : itemArt(s.item, 30)) {
-                    if (sh.fill.a) sh.fill.a = 70;
-                    empty.push_back(sh);
-                }
-                full = {rect(-30, -30, 60, 60, Color{90, 80, 40, 255}, kGold, 3)};
-                for (const auto& sh : itemArt(s.item, 44)) full.push_back(sh);
-            }
+            plat::Art empty{picture(s.slotLook, -size / 2, -size / 2, size, size)};
+            plat::Art full = empty;
+            for (const auto& sh : itemArt(s.item, size * 0.92f)) full.push_back(sh);
             sd.art.push_back({1, 1, empty});
             sd.art.push_back({2, 2, full});
             lib.add(std::move(sd));
@@ -365,13 +287,11 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
             p.from = 1;
             p.to = std::max(1, L - 1);
             p.x = x0 + gap * static_cast<float>(i);
-            p.y = pictured ? 0 : -h / 2 + ts * 1.6f + 42;
             d.placements.push_back(p);
         }
         // The whole-spot target lies over the slots, so a tap on a slot reaches it.
-        if (pictured)
-            std::rotate(d.placements.begin(), d.placements.begin() + static_cast<long>(targets),
-                        d.placements.end());
+        std::rotate(d.placements.begin(), d.placements.begin() + static_cast<long>(targets),
+                    d.placements.end());
     }
     // Rewards, on the finished frame.
     for (size_t i = 0; i < r.rewards.size(); ++i) {
