@@ -6,6 +6,9 @@
 //   escape-art --sheet DIR [--no-labels] [GROUP...]
 //                                      DIR/GROUP-N.png: every picture of the group (folder),
 //                                      labelled with its file name (or only numbered)
+//   escape-art --locks DIR             DIR/lock-NN-LOOK.png: each lock's face with its inputs,
+//                                      and under it every card that shows its code, as the
+//                                      game draws them (for the colour-blindness check)
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -22,6 +25,8 @@
 #include "backends/sdl/picture_cache.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "game/content/art.h"
+#include "game/content/locks.h"
+#include "game/puzzles/lock_art.h"
 
 namespace fs = std::filesystem;
 
@@ -30,7 +35,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: escape-art --each DIR\n"
-                 "       escape-art --sheet DIR [--no-labels] [GROUP...]\n");
+                 "       escape-art --sheet DIR [--no-labels] [GROUP...]\n"
+                 "       escape-art --locks DIR\n");
     return 2;
 }
 
@@ -175,6 +181,52 @@ int sheet(const fs::path& dir, bool labels, const std::vector<std::string>& only
     return 0;
 }
 
+// The face waits with its inputs as a player first sees them (dials at 1); the cards follow,
+// each as large as the game draws it; all at twice the stage, to look at the marks closely.
+int locks(const fs::path& dir) {
+    constexpr float kW = 600, kFaceH = 320, kCardH = 170;
+    fs::create_directories(dir);
+    for (const game::LockRow& r : game::lockTable()) {
+        std::vector<const game::LockClue*> cards;
+        for (const game::LockClue& c : game::lockClues())
+            if (c.puzzle == r.puzzle) cards.push_back(&c);
+        float h = kFaceH;
+        for (const auto* c : cards) h += kCardH * std::max(1.0f, c->scale);
+        constexpr float kScale = 2;
+        plat::OffscreenTarget t(static_cast<int>(kW * kScale), static_cast<int>(h * kScale));
+        plat::SdlCanvas& cv = t.canvas();
+        cv.usePictures(&game::art::pictures());
+        cv.clear({120, 120, 124, 255});
+        plat::Art a = game::lockBodyArt(r, 1);
+        const int inputs = r.dials() ? static_cast<int>(r.solution.size()) : r.buttons;
+        for (int k = 1; k <= inputs; ++k) {
+            plat::Art in = r.dials() ? game::dialFace(r, k, 1, 1) : game::buttonFace(r, k, 1);
+            const plat::Vec2 at = game::lockInputPos(r, k);
+            game::shiftArt(in, at.x, at.y);
+            a.insert(a.end(), in.begin(), in.end());
+        }
+        game::shiftArt(a, kW / 2, kFaceH / 2);
+        float y = kFaceH;
+        for (const auto* c : cards) {
+            const float ch = kCardH * std::max(1.0f, c->scale);
+            plat::Art card = game::lockSolutionArt(r, kW / 2 + 20, y + ch / 2, c->scale, c->dial);
+            a.insert(a.end(), card.begin(), card.end());
+            y += ch;
+        }
+        for (const plat::Shape& s : a)
+            plat::drawShape(cv, s, plat::Affine{kScale, 0, 0, kScale, 0, 0}, 1);
+        std::string look(r.look.face);
+        look = look.substr(look.find('/') + 1);
+        if (look.size() > 5 && look.ends_with("-face")) look.resize(look.size() - 5);
+        char num[8];
+        std::snprintf(num, sizeof num, "%02d", r.puzzle);
+        const fs::path out = dir / ("lock-" + std::string(num) + "-" + look + ".png");
+        if (!t.savePng(out.string())) return 1;
+        std::printf("%s\n", out.string().c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +235,7 @@ int main(int argc, char** argv) {
     // No window: the pictures are drawn in memory.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     if (args[0] == "--each" && args.size() == 2) return each(args[1]);
+    if (args[0] == "--locks" && args.size() == 2) return locks(args[1]);
     if (args[0] == "--sheet") {
         bool labels = true;
         std::vector<std::string> only;
