@@ -9,6 +9,7 @@
 #include "apps/drive/driver.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "engine/stage.h"
+#include "game/content/scene_map.h"
 #include "game/game.h"
 #include "game/state/my_var.h"
 #include "host/store.h"
@@ -42,6 +43,16 @@ struct FullInventory {
     ~FullInventory() { fs::remove_all(dir); }
 };
 
+// What the picture cache holds after the frames, and how many pictures each frame had to
+// rasterise (none, once the scene's pictures fit the cache).
+void pictureCounters(benchmark::State& state, plat::OffscreenTarget& target, uint64_t before) {
+    const plat::PictureCache& c = target.canvas().pictureCache();
+    state.counters["cache_MB"] = static_cast<double>(c.bytes()) / (1024.0 * 1024.0);
+    state.counters["pictures"] = static_cast<double>(c.count());
+    state.counters["rasterised_per_frame"] = benchmark::Counter(
+        static_cast<double>(c.rasterised() - before), benchmark::Counter::kAvgIterations);
+}
+
 // "f4" holds the most close-ups; with a full inventory it is the busiest scene.
 struct Busy : FullInventory {
     Busy() {
@@ -64,7 +75,10 @@ void BM_RenderBusiestScene(benchmark::State& state) {
     Busy b;
     plat::Stage& st = b.d.game().stage();
     plat::OffscreenTarget target(st.width(), st.height());
+    st.render(target.canvas());
+    const uint64_t before = target.canvas().pictureCache().rasterised();
     for (auto _ : state) st.render(target.canvas());
+    pictureCounters(state, target, before);
 }
 BENCHMARK(BM_RenderBusiestScene)->Unit(benchmark::kMicrosecond);
 
@@ -73,9 +87,31 @@ void BM_RenderBusiestScene2x(benchmark::State& state) {
     Busy b;
     plat::Stage& st = b.d.game().stage();
     plat::OffscreenTarget target(st.width(), st.height(), 2);
+    st.render(target.canvas());
+    const uint64_t before = target.canvas().pictureCache().rasterised();
     for (auto _ : state) st.render(target.canvas());
+    pictureCounters(state, target, before);
 }
 BENCHMARK(BM_RenderBusiestScene2x)->Unit(benchmark::kMicrosecond);
+
+// Every scene with a full inventory, at the stage's scale and at twice it (the second
+// argument, in halves): which one is the busiest.
+void BM_RenderScene(benchmark::State& state) {
+    const game::SceneLink& scene = game::kSceneMap.at(static_cast<size_t>(state.range(0)));
+    FullInventory s;
+    runLines(s.d, "goto " + std::string(scene.label) + "\n");
+    plat::Stage& st = s.d.game().stage();
+    plat::OffscreenTarget target(st.width(), st.height(),
+                                 static_cast<float>(state.range(1)) / 2.0f);
+    state.SetLabel(std::string(scene.label));
+    st.render(target.canvas());
+    const uint64_t before = target.canvas().pictureCache().rasterised();
+    for (auto _ : state) st.render(target.canvas());
+    pictureCounters(state, target, before);
+}
+BENCHMARK(BM_RenderScene)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, game::kSceneMap.size() - 1, 1), {2, 4}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_WalkMenuToSecondChain(benchmark::State& state) {
     for (auto _ : state) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <regex>
 #include <set>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "backends/fake/memory_store.h"
+#include "backends/sdl/blend.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "engine/stage.h"
 #include "game/content/scenes.h"
@@ -389,5 +391,137 @@ TEST_F(Game, APictureKeptByItsInkDrawsAsTheWholePictureWould) {
             // Only the inked part is kept: the patch with its one-pixel edge, not the margins.
             EXPECT_LT(cv.pictureCache().bytes(), size_t(40 * s * 20 * s * 4) / 2) << c.what;
         }
+    }
+}
+
+// The canvas blends pictures into the target's pixels itself; SDL's own blit is the measure,
+// for every source colour, alpha and background, on both 32-bit targets it draws into, in
+// runs of every length the four-at-a-time loop splits differently.
+TEST(PictureBlend, MatchesSdlsBlitForEveryColourAlphaAndBackground) {
+    struct Case {
+        const char* what;
+        Uint32 format;
+        int step;  // source values tried: every step-th
+    };
+    const Case cases[] = {{"onto ARGB8888", SDL_PIXELFORMAT_ARGB8888, 1},
+                          {"onto RGB888 (a window)", SDL_PIXELFORMAT_RGB888, 7}};
+    // Every alpha over every background, neighbours of different alphas side by side.
+    constexpr int kW = 256, kH = 256;
+    for (const Case& c : cases) {
+        SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, c.format);
+        ASSERT_TRUE(src && want);
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        std::vector<uint32_t> got(kW * kH), back(kW * kH);
+        long wrong = 0;
+        for (uint32_t v = 0; v < 256; v += static_cast<uint32_t>(c.step)) {
+            auto* s = static_cast<uint32_t*>(src->pixels);
+            auto* w = static_cast<uint32_t*>(want->pixels);
+            for (uint32_t y = 0; y < kH; ++y)
+                for (uint32_t x = 0; x < kW; ++x) {
+                    s[y * kW + x] =
+                        ((y + x * 37) & 255) << 24 | v << 16 | (255 - v) << 8 | (v ^ 0x5a);
+                    back[y * kW + x] = x << 24 | x << 16 | (255 - x) << 8 | (x ^ 0xa5);
+                }
+            std::memcpy(w, back.data(), back.size() * 4);
+            got = back;
+            SDL_BlitSurface(src, nullptr, want, nullptr);
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW;) {
+                    const int run = std::min(kW - x, 1 + (x + y) % 11);
+                    plat::blendOver(&got[y * kW + x], &s[y * kW + x], run);
+                    x += run;
+                }
+            // A window's picture has no alpha: only the colour counts there.
+            const uint32_t mask = c.format == SDL_PIXELFORMAT_RGB888 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+            for (int i = 0; i < kW * kH; ++i) {
+                if (((got[i] ^ w[i]) & mask) == 0) continue;
+                if (wrong++ < 3)
+                    ADD_FAILURE() << c.what << ": source " << std::hex << s[i] << " over "
+                                  << back[i] << " gives " << got[i] << ", SDL " << w[i];
+            }
+        }
+        EXPECT_EQ(wrong, 0) << c.what;
+        SDL_FreeSurface(src);
+        SDL_FreeSurface(want);
+    }
+}
+
+// Drawn straight into the target's pixels, a picture leaves exactly what SDL's renderer
+// leaves when it copies the same texture itself: clipped, partly off the target, over a
+// backdrop of other pictures, at the stage's scale and at twice it.
+TEST_F(Game, APictureDrawnIntoThePixelsIsWhatSdlWouldDraw) {
+    static constexpr std::string_view kSoft =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)svg"
+        R"svg(<defs><radialGradient id="g"><stop offset="0" stop-color="#f0e0a0"/>)svg"
+        R"svg(<stop offset="1" stop-color="#302010" stop-opacity="0"/></radialGradient></defs>)svg"
+        R"svg(<ellipse cx="20" cy="10" rx="19" ry="9.5" fill="url(#g)"/>)svg"
+        R"svg(<rect x="3" y="4" width="9" height="7" fill="#4070c0" fill-opacity="0.55"/></svg>)svg";
+    static constexpr std::string_view kBack =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 60" width="100" height="60">)svg"
+        R"svg(<defs><linearGradient id="b"><stop offset="0" stop-color="#203040"/>)svg"
+        R"svg(<stop offset="1" stop-color="#c08060"/></linearGradient></defs>)svg"
+        R"svg(<rect width="100" height="60" fill="url(#b)"/></svg>)svg";
+    static constexpr PictureFile kFiles[] = {{"test/soft", kSoft, 40, 20},
+                                             {"test/back", kBack, 100, 60}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    struct Case {
+        const char* what;
+        float scale;
+        float x, y;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"inside", 1, 31, 17, false},
+        {"inside at 2x", 2, 31, 17, false},
+        {"off the top left", 1, -13, -7, false},
+        {"off the bottom right at 2x", 2, 77, 49, false},
+        {"clipped", 1, 20, 15, true},
+        {"clipped at 2x", 2, 20.5f, 15.25f, true},
+    };
+    auto draw = [](plat::SdlCanvas& cv, const Case& c) {
+        cv.usePictures(&book);
+        cv.clear({0, 0, 0, 255});
+        plat::drawShape(cv, game::art::picture("test/back", 0, 0, 100, 60), {}, 1);
+        if (c.clipped) cv.pushClip(25.5f, 18, 20, 9.5f);
+        for (float i : {0.0f, 1.0f, 2.0f})  // each over the one before
+            plat::drawShape(
+                cv, game::art::picture("test/soft", c.x + 4.0f * i, c.y + 2.0f * i, 40, 20), {}, 1);
+        if (c.clipped) cv.popClip();
+        cv.frameDone();
+        cv.flushClear();
+    };
+    for (const Case& c : cases) {
+        plat::OffscreenTarget direct(100, 60, c.scale);
+        draw(direct.canvas(), c);
+        // The same on a software renderer the canvas may not write into itself.
+        const int w = static_cast<int>(100 * c.scale), h = static_cast<int>(60 * c.scale);
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+        ASSERT_TRUE(surf && r);
+        {
+            plat::SdlCanvas cv(r, 100, 60);
+            cv.setStill(true);
+            if (c.scale != 1) {
+                SDL_RenderSetScale(r, c.scale, c.scale);
+                cv.setOutputScale(c.scale, c.scale);
+            }
+            draw(cv, c);
+            SDL_RenderFlush(r);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Uint8 cr, cg, cb, ca;
+                    SDL_GetRGBA(static_cast<uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x],
+                                surf->format, &cr, &cg, &cb, &ca);
+                    const uint32_t theirs = static_cast<uint32_t>(cr) << 24 |
+                                            static_cast<uint32_t>(cg) << 16 |
+                                            static_cast<uint32_t>(cb) << 8 | ca;
+                    wrong += direct.pixel(x, y) != theirs;
+                }
+            EXPECT_EQ(wrong, 0) << c.what;
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surf);
     }
 }

@@ -84,6 +84,26 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
     return out;
 }
 
+SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+        s->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return SDL_CreateTextureFromSurface(renderer, s);
+    // Streaming, so its pixels can be read where they are (the software renderer keeps
+    // them in a surface of its own and lends that out without a copy).
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+    if (!t) return nullptr;
+    if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+    const int ok = SDL_UpdateTexture(t, nullptr, s->pixels, s->pitch);
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    if (ok != 0) {
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return t;
+}
+
 namespace {
 
 // The rows and columns of `s` with any ink, grown by one clear pixel where there is room so a
@@ -142,7 +162,7 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
             SDL_BlitSurface(s, &crop, part, &to);
         }
     }
-    SDL_Texture* t = part ? SDL_CreateTextureFromSurface(renderer_, part) : nullptr;
+    SDL_Texture* t = part ? textureOf(renderer_, part) : nullptr;
     if (part != s) SDL_FreeSurface(part);
     SDL_FreeSurface(s);
     if (!t) return {};

@@ -17,6 +17,10 @@ namespace plat {
 // its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.
 SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
 
+// A texture holding the surface's pixels; on the software renderer one whose pixels can be
+// read back through SDL_LockTexture (see blitOnto).
+SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s);
+
 // A kept picture: its texture holds only the part of the w x h picture that has any ink
 // (`crop`, in the picture's pixels), so its empty margins cost neither memory nor blending.
 struct KeptPicture {

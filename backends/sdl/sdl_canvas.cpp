@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "backends/sdl/blend.h"
+
 namespace plat {
 
 namespace {
@@ -198,6 +200,54 @@ void SdlCanvas::drawDirectlyInto(SDL_Surface* pixels) {
     pixels_ = ours && software_ ? pixels : nullptr;
 }
 
+bool SdlCanvas::drawableArea(SDL_Rect* area) const {
+    *area = SDL_Rect{0, 0, pixels_->w, pixels_->h};
+    if (clips_.empty()) return true;
+    // The clip as applyClip gives it to SDL in whole stage units, then as SDL scales it:
+    // corner and size each scaled and truncated.
+    const Clip& k = clips_.back();
+    const double kx0 = std::floor(k.x0), ky0 = std::floor(k.y0);
+    const double kx1 = std::ceil(k.x1), ky1 = std::ceil(k.y1);
+    const double sx = outScaleX_, sy = outScaleY_;
+    SDL_Rect clip{static_cast<int>(kx0 * sx), static_cast<int>(ky0 * sy),
+                  static_cast<int>((kx1 - kx0) * sx), static_cast<int>((ky1 - ky0) * sy)};
+    return SDL_IntersectRect(area, &clip, area) == SDL_TRUE;
+}
+
+bool SdlCanvas::blitDirect(SDL_Texture* tex, int x, int y, bool opaque) {
+    void* texels = nullptr;
+    int texPitch = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return false;
+    SDL_Rect bounds;
+    if (!drawableArea(&bounds)) return true;
+    SDL_Rect to{x, y, tw, th}, box;
+    if (!SDL_IntersectRect(&to, &bounds, &box)) return true;
+    SDL_RenderFlush(renderer_);
+    if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0) return false;
+    if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) {
+        SDL_UnlockTexture(tex);
+        return false;
+    }
+    const int pitch = pixels_->pitch, bw = box.w;
+    auto* base = static_cast<uint8_t*>(pixels_->pixels);
+    const auto* from = static_cast<const uint8_t*>(texels);
+    for (int row = box.y; row < box.y + box.h; ++row) {
+        uint32_t* d =
+            reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * pitch) + box.x;
+        const auto* src =
+            reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(row - y) * texPitch) +
+            (box.x - x);
+        if (opaque) {
+            std::memcpy(d, src, static_cast<size_t>(bw) * 4);
+            continue;
+        }
+        blendOver(d, src, bw);
+    }
+    if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
+    SDL_UnlockTexture(tex);
+    return true;
+}
+
 // What SDL's software renderer does for a translucent filled rectangle, pixel for pixel,
 // without its per-pixel format handling: the same corners, clip and rounding.
 void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {
@@ -208,17 +258,8 @@ void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {
     SDL_Rect r{static_cast<int>(x0 * sx), static_cast<int>(y0 * sy),
                std::max(static_cast<int>((x1 - x0) * sx), 1),
                std::max(static_cast<int>((y1 - y0) * sy), 1)};
-    SDL_Rect bounds{0, 0, pixels_->w, pixels_->h};
-    if (!clips_.empty()) {
-        // The clip as applyClip gives it to SDL in whole stage units, then as SDL scales it:
-        // corner and size each scaled and truncated.
-        const Clip& k = clips_.back();
-        const double kx0 = std::floor(k.x0), ky0 = std::floor(k.y0);
-        const double kx1 = std::ceil(k.x1), ky1 = std::ceil(k.y1);
-        SDL_Rect clip{static_cast<int>(kx0 * sx), static_cast<int>(ky0 * sy),
-                      static_cast<int>((kx1 - kx0) * sx), static_cast<int>((ky1 - ky0) * sy)};
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
-    }
+    SDL_Rect bounds;
+    if (!drawableArea(&bounds)) return;
     SDL_Rect box;
     if (!SDL_IntersectRect(&r, &bounds, &box)) return;
     const uint32_t inva = 255u - c.a;

@@ -116,6 +116,11 @@ class SdlCanvas : public Canvas {
     void applyClip();
     void fillBox(float x0, float y0, float x1, float y1, Color c);
     void blendBox(float x0, float y0, float x1, float y1, Color c);
+    // The target's pixels that may be drawn on (within the clip), as SDL would give them.
+    bool drawableArea(SDL_Rect* area) const;
+    // Copies (opaque) or blends a streaming texture onto the target's pixels with its
+    // corner at output pixel (x, y), exactly as SDL's blit would; false when it cannot.
+    bool blitDirect(SDL_Texture* tex, int x, int y, bool opaque);
     bool offPicture(const Bounds& local, float pad, const Affine& m) const;
     // Draws what `draw` sends to triangles() from a kept texture when it can; false when
     // the caller must draw it itself.

@@ -123,6 +123,13 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         } else {
             flushClear();
         }
+        // Straight into the pixels, as SDL would blit it but without its per-pixel
+        // format handling.
+        if (exact && !flipX && !flipY && pixels_ && alpha == 255 && !sil) {
+            const int ox = static_cast<int>(bx * outScaleX_),
+                      oy = static_cast<int>(by * outScaleY_);
+            if (blitDirect(tex, ox + pic.crop.x, oy + pic.crop.y, pic.opaque)) return;
+        }
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
