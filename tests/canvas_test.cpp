@@ -1204,3 +1204,73 @@ TEST_F(PartialRedraw, AFrameWithNothingNotedIsFollowedByAWholeOne) {
     st->render(r);
     EXPECT_TRUE(st->redrawn().empty);
 }
+
+// Opaque text is blended straight into the target's pixels; it must look as it did through
+// SDL's textured triangles (the same glyphs on the same pixels, within a step of rounding),
+// aligned, at the stage's scale and twice it, over a light and a dark backdrop.
+TEST_F(CanvasOffscreen, TextBlendedIntoThePixelsLooksAsItsTrianglesDid) {
+    struct Case {
+        const char* what;
+        float scale;
+        plat::TextAlign align;
+        float x, y;
+        Color ink, back;
+    };
+    const Case cases[] = {
+        {"left", 1, plat::TextAlign::Left, 3.3f, 4.6f, {20, 30, 40, 255}, {240, 230, 200, 255}},
+        {"centred at 2x",
+         2,
+         plat::TextAlign::Center,
+         0,
+         2.25f,
+         {250, 240, 90, 255},
+         {30, 20, 60, 255}},
+        {"right, off the left edge",
+         1,
+         plat::TextAlign::Right,
+         -150,
+         0,
+         {200, 60, 60, 255},
+         {10, 10, 10, 255}},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&c](plat::SdlCanvas& cv) {
+            cv.clear(c.back);
+            cv.text("Hall 3 - the gold key\nsecond line", {18, true, c.align, 190}, c.ink,
+                    Affine{1, 0, 0, 1, c.x, c.y}, 1);
+            cv.flushClear();
+        };
+        plat::OffscreenTarget direct(200, 60, c.scale);
+        draw(direct.canvas());
+        const int w = static_cast<int>(200 * c.scale), h = static_cast<int>(60 * c.scale);
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+        ASSERT_TRUE(surf && r);
+        int inked = 0, far = 0;
+        {
+            plat::SdlCanvas cv(r, 200, 60);  // never given the pixels: SDL draws every line
+            if (c.scale != 1) {
+                SDL_RenderSetScale(r, c.scale, c.scale);
+                cv.setOutputScale(c.scale, c.scale);
+            }
+            draw(cv);
+            SDL_RenderFlush(r);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Uint8 cr, cg, cb, ca;
+                    SDL_GetRGBA(static_cast<uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x],
+                                surf->format, &cr, &cg, &cb, &ca);
+                    const uint32_t p = direct.pixel(x, y);
+                    const int d =
+                        std::max({std::abs(int(p >> 24) - cr), std::abs(int(p >> 16 & 255) - cg),
+                                  std::abs(int(p >> 8 & 255) - cb)});
+                    inked += cr != c.back.r || cg != c.back.g || cb != c.back.b;
+                    far += d > 2;
+                }
+        }
+        EXPECT_GT(inked, 300) << c.what << ": the text should be drawn";
+        EXPECT_EQ(far, 0) << c.what;
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surf);
+    }
+}

@@ -537,18 +537,25 @@ TTF_Font* SdlCanvas::font(int px, bool bold) {
     return f;
 }
 
-const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bold) {
-    std::string key = std::to_string(px) + (bold ? 'b' : 'r') + '|' + s;
+const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bold,
+                                           const Color* inked) {
+    std::string key = std::to_string(px) + (bold ? 'b' : 'r');
+    if (inked) putBytes(key, *inked);
+    key += '|';
+    key += s;
     if (auto it = byKey_.find(key); it != byKey_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return &*it->second;
     }
     TTF_Font* f = font(px, bold);
     if (!f) return nullptr;
-    // Rendered white and tinted by the vertex colours, so one texture serves every colour.
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+    // Rendered white and tinted by the vertex colours, so one texture serves every colour;
+    // or in its own colour, to be blended into the pixels as it is.
+    const SDL_Color col =
+        inked ? SDL_Color{inked->r, inked->g, inked->b, 255} : SDL_Color{255, 255, 255, 255};
+    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), col);
     if (!surf) return nullptr;
-    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, surf);
+    SDL_Texture* tex = textureOf(renderer_, surf);
     Line l{key, tex, surf->w, surf->h};
     SDL_FreeSurface(surf);
     if (!tex) return nullptr;
@@ -590,21 +597,33 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
     float unit = want == px ? 1.0f / k : size / static_cast<float>(px);
     float skip = static_cast<float>(TTF_FontLineSkip(f)) * unit;
     bool axisAligned = m.b == 0 && m.c == 0;
+    // Texel for output pixel, opaque and unmirrored: each line is rendered in its colour and
+    // blended straight into the target's pixels instead of through textured triangles.
+    const bool direct = pixels_ && axisAligned && c.a == 255 && want == px && m.a > 0 &&
+                        m.a == m.d && outScaleX_ == outScaleY_;
 
+    // A line's left end in the box's units.
+    auto leftOf = [&](float w) {
+        if (align == TextAlign::Center) return (boxW - w) * 0.5f;
+        if (align == TextAlign::Right) return boxW - w;
+        return 0.0f;
+    };
     std::string_view rest = s;
     for (int row = 0;; ++row) {
         size_t nl = rest.find('\n');
         std::string_view part = rest.substr(0, nl);
         if (!part.empty()) {
-            const Line* l = textLine(std::string(part), px, bold);
-            if (l) {
-                float w = static_cast<float>(l->w) * unit, h = static_cast<float>(l->h) * unit;
-                float x = 0;
-                if (align == TextAlign::Center)
-                    x = (boxW - w) * 0.5f;
-                else if (align == TextAlign::Right)
-                    x = boxW - w;
-                float y = static_cast<float>(row) * skip;
+            const Line* l = textLine(std::string(part), px, bold, direct ? &c : nullptr);
+            const float w = l ? static_cast<float>(l->w) * unit : 0,
+                        h = l ? static_cast<float>(l->h) * unit : 0;
+            const float x = leftOf(w), y = static_cast<float>(row) * skip;
+            // Its corner on the output pixel the triangles below would snap it to.
+            const Vec2 corner = m.apply({x, y});
+            const bool blitted =
+                l && direct &&
+                blitDirect(l->texture, static_cast<int>(std::lround(corner.x * outScaleX_)),
+                           static_cast<int>(std::lround(corner.y * outScaleY_)), false);
+            if (l && !blitted) {
                 Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}),
                              m.apply({x, y + h})};
                 if (axisAligned) {
@@ -613,7 +632,9 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
                     float dy = std::round(p[0].y * outScaleY_) / outScaleY_ - p[0].y;
                     for (Vec2& q : p) q = {q.x + dx, q.y + dy};
                 }
-                SDL_Color col{c.r, c.g, c.b, c.a};
+                // A line in its own colour is not tinted again.
+                const SDL_Color col =
+                    direct ? SDL_Color{255, 255, 255, 255} : SDL_Color{c.r, c.g, c.b, c.a};
                 SDL_Vertex v[4] = {{fpoint(p[0]), col, {0, 0}},
                                    {fpoint(p[1]), col, {1, 0}},
                                    {fpoint(p[2]), col, {1, 1}},

@@ -112,7 +112,8 @@ class SdlCanvas : public Canvas {
     };
 
     TTF_Font* font(int px, bool bold);
-    const Line* textLine(const std::string& s, int px, bool bold);
+    // A rendered line, white (to be tinted) or in the colour given.
+    const Line* textLine(const std::string& s, int px, bool bold, const Color* inked = nullptr);
     void applyClip();
     void fillBox(float x0, float y0, float x1, float y1, Color c);
     void blendBox(float x0, float y0, float x1, float y1, Color c);
