@@ -18,7 +18,7 @@ namespace plat {
 SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
 
 // A texture holding the surface's pixels; on the software renderer one whose pixels can be
-// read back through SDL_LockTexture (see blitOnto).
+// read in place through SDL_LockTexture (SdlCanvas::blitDirect blends them itself).
 SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s);
 
 // A kept picture: its texture holds only the part of the w x h picture that has any ink
