@@ -551,8 +551,8 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("exitDlg", "ExitDialog", 2, 2, 0, 0, false));
     p.push_back(place("lockClip", "LockClip", 1, end));
     p.push_back(place("unlockClip", "UnlockClip", 1, end));
-    // Under the clock, beside the advertising countdown, clear of the bottom buttons.
-    p.push_back(place("ftxt", "StatusText", 1, end, 124, 49));
+    // Beside the banner's strip, where it reads as the banner's status, clear of Put away.
+    p.push_back(place("ftxt", "StatusText", 1, end, 120, 454));
     p.push_back(place("saveNotice", "SaveNotice", 1, end, 0, 0, false));
     lib.add(std::move(root));
 }
