@@ -321,3 +321,42 @@ TEST_F(SpotsFixture, TapsAndRestartsDuringEveryUseLeaveTheGameWhole) {
 }
 
 }  // namespace
+
+// An item's closer look that waits for another item shows the "use a held item here" mark; a
+// view that only opens, and a view whose use is done, shows none.
+TEST_F(SpotsFixture, AViewThatTakesAnItemSaysSo) {
+    const struct {
+        const char* spot;
+        bool waitsForItem;
+    } cases[] = {
+        {"roap1_hitted", true}, {"roap2_hitted", true}, {"won_hitted", true},
+        {"open4", false},       {"p1_hitted", true},    {"cl1_hitted", true},
+        {"tx1_hitted", true},   {"open23", false},
+    };
+    auto marked = [this](const std::string& path) {
+        const plat::Clip* c = clip(path);
+        if (!c) return false;
+        for (const plat::ArtRange& r : c->def().art)
+            if (r.from <= c->currentFrame() && c->currentFrame() <= r.to)
+                for (const plat::Shape& s : r.art)
+                    if (s.kind == plat::ShapeKind::Picture && s.text == "items/view-use-here")
+                        return true;
+        return false;
+    };
+    for (const auto& c : cases) {
+        const UseSpot* row = nullptr;
+        for (const UseSpot& r : game::useSpots())
+            if (r.name == c.spot) row = &r;
+        ASSERT_NE(row, nullptr) << c.spot;
+        ASSERT_EQ(row->at.in, Holder::Examine) << c.spot;
+        fresh();
+        const std::string path = reach(*row);
+        EXPECT_EQ(marked(path), c.waitsForItem) << c.spot << " waiting";
+        if (row->demo) continue;  // shown again and again
+        leave(*row);
+        for (const game::Step& s : row->steps) MyVar.*s.flag = true;
+        reach(*row);
+        EXPECT_EQ(clip(path)->currentLabel(), "end") << c.spot;
+        EXPECT_FALSE(marked(path)) << c.spot << " done";
+    }
+}

@@ -219,6 +219,15 @@ void lastFrameScript(Clip& spot, const UseSpot& r) {
     }
 }
 
+constexpr std::string_view kUseHere = "items/view-use-here";
+
+// Waiting frame f takes an item (not only a plain click).
+bool takesItemOn(const UseSpot& r, int f) {
+    if (isSlotSpot(r) || r.demo) return true;
+    const size_t i = static_cast<size_t>(f - 1);
+    return i < r.steps.size() && r.steps[i].item > 0;
+}
+
 void buildOne(plat::Library& lib, const UseSpot& r) {
     const int W = waitingFrames(r), L = lastFrame(r);
     const float w = r.w, h = r.h;
@@ -237,6 +246,10 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     for (int f = 1; f <= W; ++f) {
         const size_t i = static_cast<size_t>(f - 1);
         plat::Art a = look(i < r.waitLooks.size() ? r.waitLooks[i] : std::string_view{});
+        // An item's closer look that waits for another item says so, in the picture language
+        // of the instructions: a held item going from its slot into the view.
+        if (r.at.in == Holder::Examine && takesItemOn(r, f))
+            a.push_back(picture(kUseHere, -w / 2 + 4, h / 2 - 88, 105, 84));
         if (!a.empty()) d.art.push_back({f, f, a});
     }
     if (r.animFrom > 0)
