@@ -9,6 +9,7 @@
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 #include "game/shell/answer.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -174,26 +175,21 @@ void Lock::fun2(PointerEvent& e) {
     if (str1.rfind(str, 0) != 0 && conditionHolds()) answerTap(*this, Refusal::Locked);
     clip = b.ref();
     str += b.name();
-    ads(*this).DisabledFunc();
-    stage().tween(b, 0.1, {{Prop::ScaleX, 0.9f}, {Prop::ScaleY, 0.9f}}, [](Clip& btn) {
-        if (Lock* l = lockOf(btn)) l->dFun45(btn);
-    });
-}
-
-void Lock::dFun45(Clip& b) {
-    stage().tween(b, 0.1, {{Prop::ScaleX, 1}, {Prop::ScaleY, 1}}, [](Clip& btn) {
-        if (Lock* l = lockOf(btn)) l->DiscountFunDone();
-    });
+    // The button dips and comes back with input off; then the entry so far is tested.
+    Sequence(*this)
+        .inputOff()
+        .tween(b, 0.1, {{Prop::ScaleX, 0.9f}, {Prop::ScaleY, 0.9f}})
+        .tween(b, 0.1, {{Prop::ScaleX, 1}, {Prop::ScaleY, 1}})
+        .inputOn()
+        .call([](Clip& l) { static_cast<Lock&>(l).DiscountFunDone(); })
+        .start();
 }
 
 void Lock::DiscountFunDone() {
-    if (row.dials()) {
-        // A dial at its last position stays there; the test runs all the same.
+    // A dial at its last position stays there; the test runs all the same.
+    if (row.dials())
         if (Clip* d = stage().resolve(Dclip); d && d->currentFrame() < d->totalFrames())
             d->gotoAndStop(d->currentFrame() + 1);
-    } else {
-        ads(*this).EnabledFunc();
-    }
     if (combinationSet() && conditionHolds()) open();
 }
 
@@ -219,9 +215,13 @@ void Lock::open() {
             d.buttonMode = false;
             d.offClick("FunCall");
         }
-    else
-        a.DisabledFunc();
-    gotoAndPlay(3);
+    // Opens with input off, gives it back a frame before the reward frame ("end").
+    Sequence(*this)
+        .inputOff()
+        .frames(*this, 3, row.lastAnimFrame)
+        .inputOn()
+        .frames(*this, row.lastAnimFrame, row.lastAnimFrame + 1)
+        .start();
 }
 
 void Lock::rewardFrame() {
@@ -247,8 +247,7 @@ void Lock::ptFun2(int n, PointerEvent& e) {
     const bool last = row.rewards.size() == 1 || allTaken();
     if (last)
         if (Dor* d = controller()) d->arrSpliceFun(row.hotspot);
-    stage().tween(pt, 0.4, {}, [](Clip& p) {
-        p.visible = false;
+    hideTaken(pt, [](Clip& p) {
         if (Lock* l = lockOf(p)) l->dFun22();
     });
 }
@@ -338,8 +337,6 @@ void buildLocks(plat::Library& lib, Placements& at) {
         d.make = [&r]() { return std::make_unique<Lock>(r); };
         d.scripts[1] = [](Clip& c) { static_cast<Lock&>(c).frame1(); };
         d.scripts[2] = [](Clip& c) { static_cast<Lock&>(c).frame2(); };
-        d.scripts[3] = [](Clip& c) { ads(c).DisabledFunc(); };
-        d.scripts[r.lastAnimFrame] = [](Clip& c) { ads(c).EnabledFunc(); };
         d.scripts[end] = [](Clip& c) { static_cast<Lock&>(c).rewardFrame(); };
         for (int f = 1; f <= end; ++f) d.art.push_back({f, f, lockBodyArt(r, f)});
         d.placements.push_back(place("mc", coverDef(r), 1, 1, 0, 0));

@@ -35,7 +35,6 @@ class Lock : public plat::Clip {
     void DiscountFun();  // arms the dials or buttons
     void FunCall(plat::PointerEvent& e);
     void fun2(plat::PointerEvent& e);
-    void dFun45(plat::Clip& button);
     void DiscountFunDone();
     void rewardFrame();
     void ptFun2(int k, plat::PointerEvent& e);

@@ -6,6 +6,7 @@
 #include "game/scenes/placement.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -104,11 +105,14 @@ void rewardFrame(Clip& lock, const Rewards& rewards, int hotspot) {
             for (const RewardRow& o : *all) last = last && MyVar.*o.taken;
             if (last)
                 if (Dor* d = controllerAbove(p)) d->arrSpliceFun(hotspot);
-            p.stage().tween(p, 0.4, {{plat::Prop::Alpha, 0}}, [last](Clip& gone) {
-                gone.visible = false;
-                if (!last) return;
-                if (Dor* d = controllerAbove(gone)) d->dFun22();
-            });
+            Sequence(p)
+                .tween(p, 0.4, {{plat::Prop::Alpha, 0}})
+                .call([last](Clip& gone) {
+                    gone.visible = false;
+                    if (!last) return;
+                    if (Dor* d = controllerAbove(gone)) d->dFun22();
+                })
+                .start();
         });
     }
 }

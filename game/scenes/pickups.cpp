@@ -8,6 +8,7 @@
 #include "game/scenes/finds.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ using namespace art;
 
 namespace {
 
-constexpr int kRopeEnd = 4;          // the rope spot's "end" frame
-constexpr int kClueFrames = 157;     // the clue animation: input on at 156, seen at 157
+constexpr int kRopeEnd = 4;       // the rope spot's "end" frame
+constexpr int kClueFrames = 157;  // the clue animation: input on a frame before, seen at its last
 constexpr double kRopePause = 1300;  // from the press to the rope spot's frame 2
 constexpr double kCluePause = 1000;  // from its "end" to the clue animation
 constexpr int kUnfoldStep = 8;       // frames per picture of the note unfolding
@@ -42,19 +43,16 @@ void onPickupPress(Clip& pt, const Pickup& p) {
     if (p.retire > 0) {
         if (Dor* d = controllerAbove(pt)) d->arrSpliceFun(p.retire);
         // The spot's own dFun22 ends the hide: the close-up zooms out.
-        pt.stage().tween(pt, 0.4, {}, [](Clip& c) {
-            c.visible = false;
+        hideTaken(pt, [](Clip& c) {
             if (Dor* d = controllerAbove(c)) d->dFun22();
         });
     } else {
-        pt.stage().tween(pt, 0.4, {}, [](Clip& c) { c.visible = false; });
+        hideTaken(pt);
     }
     if (p.clue && spot) {
-        // The fly-in gives input back at this same moment; play after it, so the lock of
-        // the spot's frame 2 is the one that holds.
-        spot->stage().delay(*spot, kRopePause, [](Clip& s) {
-            s.stage().delay(s, 0, [](Clip& k) { k.gotoAndPlay(2); });
-        });
+        // The fly-in gives input back at this same moment; play after it (the second wait),
+        // so the lock of the pull is the one that holds.
+        Sequence(*spot).wait(kRopePause).wait(0).inputOff().frames(*spot, 2, kRopeEnd).start();
     }
 }
 
@@ -100,11 +98,19 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
     d.labels["end"] = kRopeEnd;
     const Pickup* row = &p;
     d.scripts[1] = [row](Clip& c) { pickupFrame1(c, *row); };
-    d.scripts[2] = [](Clip& c) { ads(c).DisabledFunc(); };
     d.scripts[kRopeEnd] = [](Clip& c) {
         c.stop();
-        ads(c).DisabledFunc();
-        c.stage().delay(c, kCluePause, [](Clip& s) { s.ch("tt").gotoAndPlay(2); });
+        // Input stays off through the pause and the clue's animation (the fly-in may give it
+        // back during the pause), and comes back a frame before the clue's last.
+        Clip& tt = c.ch("tt");
+        Sequence(c)
+            .inputOff()
+            .wait(kCluePause)
+            .inputOff()
+            .frames(tt, 2, kClueFrames - 1)
+            .inputOn()
+            .frames(tt, kClueFrames - 1, kClueFrames)
+            .start();
     };
     for (int f = 2; f < kRopeEnd && !p.pullLooks.empty(); ++f) {
         const size_t i = std::min(p.pullLooks.size() - 1, static_cast<size_t>(f - 2));
@@ -116,9 +122,7 @@ void buildRope(plat::Library& lib, const Placements& at, const Pickup& p, ClipDe
     tt.name = defName(p, "tt");
     tt.frames = kClueFrames;
     tt.scripts[1] = [](Clip& c) { c.stop(); };
-    tt.scripts[2] = [](Clip& c) { ads(c).DisabledFunc(); };
-    tt.scripts[156] = [](Clip& c) { ads(c).EnabledFunc(); };
-    tt.scripts[157] = [seen = p.clueSeen](Clip& c) {
+    tt.scripts[kClueFrames] = [seen = p.clueSeen](Clip& c) {
         c.stop();
         if (seen) MyVar.*seen = true;
     };

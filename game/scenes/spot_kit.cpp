@@ -6,12 +6,17 @@
 #include "game/content/items.h"
 #include "game/scenes/closeup_controller.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
 using plat::Clip;
 using plat::Color;
 using namespace art;
+
+namespace {
+constexpr double kTakenHideMs = 400;
+}  // namespace
 
 Dor* controllerAbove(Clip& c) {
     for (Clip* p = c.parent(); p; p = p->parent())
@@ -43,6 +48,16 @@ void takeItem(Clip& pt, int item, const std::string& handlerKey) {
     pt.offPress(handlerKey);
     pt.buttonMode = false;
     takeItem(ads(pt), item, at);
+}
+
+void hideTaken(Clip& pt, std::function<void(Clip&)> then) {
+    Sequence(pt)
+        .wait(kTakenHideMs)
+        .call([then = std::move(then)](Clip& p) {
+            p.visible = false;
+            if (then) then(p);
+        })
+        .start();
 }
 
 namespace look {

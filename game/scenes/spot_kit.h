@@ -1,6 +1,7 @@
 #pragma once
 // What the spot, pickup, clue and door mechanisms share: finding the controller, testing
 // the selected item, taking an item, and the look of an item lying somewhere.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ void takeItem(Ads& a, int item, plat::Vec2 at);
 // A press on `pt`, which lies where the item does: it takes no more presses, and the item is
 // taken from there.
 void takeItem(plat::Clip& pt, int item, const std::string& handlerKey);
+// A reward just taken stays where it lay for a moment, then hides; `then` runs after that
+// (a zoom-out, say). Both go with the reward's clip if a close-up closes meanwhile.
+void hideTaken(plat::Clip& pt, std::function<void(plat::Clip& pt)> then = {});
 
 namespace look {
 // An item lying somewhere, to be taken by a press.

@@ -180,14 +180,13 @@ void onRewardPress(Clip& pt, const UseSpot& r, const Reward& w) {
     if (w.retire > 0) {
         if (Dor* d = controllerAbove(pt); d && done) d->arrSpliceFun(w.retire);
         const Reward* rw = &w;
-        pt.stage().tween(pt, 0.4, {}, [rw](Clip& p) {
-            p.visible = false;
+        hideTaken(pt, [rw](Clip& p) {
             // The spot's own dFun22: the close-up zooms out once the last reward is gone.
             if (!allSet(rw->once)) return;
             if (Dor* d = controllerAbove(p)) d->dFun22();
         });
     } else {
-        pt.stage().tween(pt, 0.4, {}, [](Clip& p) { p.visible = false; });
+        hideTaken(pt);
     }
     if (w.examined > 0 && done) {
         a.PanelSpliceFun(w.examined);
