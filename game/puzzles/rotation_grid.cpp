@@ -9,6 +9,7 @@
 #include "game/puzzles/puzzle_art.h"
 #include "game/scenes/placement.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -74,7 +75,6 @@ void RotationGrid::frame(int f) {
         }
         mArr2.clear();
         tArr2.clear();
-        ended = 0;
         if (MyVar.*row.solved) {
             apply(*this, row.solvedJump);
             return;
@@ -111,10 +111,8 @@ void RotationGrid::runfun1() {
 }
 
 void RotationGrid::fun2(int k) {
-    ads(*this).DisabledFunc();
     mArr2.clear();
     tArr2.clear();
-    ended = 0;
     const auto& cyc = rotArr[static_cast<size_t>(k)];
     const auto& to = sArr[static_cast<size_t>(k)];
     const auto& from = frmArr[static_cast<size_t>(k)];
@@ -130,19 +128,25 @@ void RotationGrid::fun2(int k) {
         mArr2.push_back(m->ref());
         tArr2.push_back(to[i]);
     }
+    std::vector<Sequence::Move> moves;
     for (size_t i = 0; i < moving.size(); ++i) {
         GridPiece& m = *moving[i];
         m.dx = m.x;
         m.dy = m.y;
-        stage().tween(m, row.turnSeconds, {{Prop::X, dest[i].x}, {Prop::Y, dest[i].y}},
-                      [](Clip& c) {
-                          if (RotationGrid* g = gridOf(c)) g->endFun();
-                      });
+        moves.push_back({m.ref(), {{Prop::X, dest[i].x}, {Prop::Y, dest[i].y}}});
     }
+    // The turn slides with input off; then the tiles go back to their places showing their
+    // new images, and the grid is tested.
+    Sequence(*this)
+        .inputOff()
+        .tweens(row.turnSeconds, std::move(moves))
+        .call([](Clip& g) { static_cast<RotationGrid&>(g).endFun(); })
+        .inputOn()
+        .call([](Clip& g) { static_cast<RotationGrid&>(g).checkFun(); })
+        .start();
 }
 
 void RotationGrid::endFun() {
-    if (++ended < static_cast<int>(mArr2.size())) return;
     for (plat::ClipRef r : mArr2) {
         auto* m = static_cast<GridPiece*>(stage().resolve(r));
         if (!m) continue;
@@ -151,9 +155,6 @@ void RotationGrid::endFun() {
         m->gotoAndStop(m->fm);
     }
     mArr2.clear();
-    ended = 0;
-    ads(*this).EnabledFunc();
-    checkFun();
 }
 
 void RotationGrid::checkFun() {
@@ -163,12 +164,16 @@ void RotationGrid::checkFun() {
             ++right;
     if (right != static_cast<int>(crctArr.size()) - 1) return;
     MyVar.*row.solved = true;
-    ads(*this).DisabledFunc();
     for (int k = 1; k <= static_cast<int>(row.rotators.size()); ++k)
         if (GridPiece* r = rotator(k)) disarm(*r, "fun2");
-    stage().delay(*this, row.solvePauseMs, [](Clip& c) {
-        c.gotoAndPlay(std::string(static_cast<RotationGrid&>(c).row.openLabel));
-    });
+    // Solved: a pause with input off, then the opening, whose frames give input back.
+    Sequence(*this)
+        .inputOff()
+        .wait(row.solvePauseMs)
+        .call([](Clip& c) {
+            c.gotoAndPlay(std::string(static_cast<RotationGrid&>(c).row.openLabel));
+        })
+        .start();
 }
 
 void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridRow& row) {

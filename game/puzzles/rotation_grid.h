@@ -24,7 +24,6 @@ class RotationGrid : public plat::Clip {
     std::array<std::vector<int>, 10> rotArr, sArr, frmArr;
     std::vector<plat::ClipRef> mArr2;  // the tiles of the turn under way
     std::vector<int> tArr2;            // where each slides to
-    int ended = 0;                     // moves of the turn that have ended
 
     void frame(int f);
     void fun1();

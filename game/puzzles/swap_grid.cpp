@@ -11,6 +11,7 @@
 #include "game/scenes/placement.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -56,7 +57,6 @@ void SwapGrid::frame(int f) {
         frmArr.insert(frmArr.end(), row.start.begin(), row.start.end());
         nextArr.assign(1, {});
         for (const auto& l : row.swaps) nextArr.emplace_back(l.begin(), l.end());
-        correctCount = 0;
         glow = plat::Glow{{0, 255, 255, 255}, 1.0f, 15, 15, 3, 2, false};
         if (MyVar.*row.solved) {
             gotoAndStop(std::string(row.endLabel));
@@ -109,15 +109,15 @@ void SwapGrid::funs(GridPiece& t) {
     first->fm = first->currentFrame();
     t.fm = t.currentFrame();
     const plat::Vec2 a{first->x, first->y}, b{t.x, t.y};
-    auto ended = [](Clip& c) {
-        if (SwapGrid* g = gridOf(c)) g->endFun();
-    };
-    stage().tween(*first, row.swapSeconds, {{Prop::X, b.x}, {Prop::Y, b.y}}, ended);
-    stage().tween(t, row.swapSeconds, {{Prop::X, a.x}, {Prop::Y, a.y}}, ended);
+    // Input stays on: taps meanwhile meet the swap under way and are let go.
+    Sequence(*this)
+        .tweens(row.swapSeconds, {{first->ref(), {{Prop::X, b.x}, {Prop::Y, b.y}}},
+                                  {t.ref(), {{Prop::X, a.x}, {Prop::Y, a.y}}}})
+        .call([](Clip& g) { static_cast<SwapGrid&>(g).endFun(); })
+        .start();
 }
 
 void SwapGrid::endFun() {
-    if (++correctCount < 2) return;
     auto* a = static_cast<GridPiece*>(stage().resolve(temp));
     auto* b = static_cast<GridPiece*>(stage().resolve(secondclip));
     if (a && b) {
@@ -133,7 +133,6 @@ void SwapGrid::endFun() {
     }
     temp = {};
     secondclip = {};
-    correctCount = 0;
     checkFun();
 }
 
@@ -146,8 +145,10 @@ void SwapGrid::checkFun() {
         if (GridPiece* m = tile(t)) disarm(*m, "funs");
     MyVar.*row.solved = true;
     // Bound to this clip: a close-up closed meanwhile takes the pause with it.
-    stage().delay(*this, row.solvePauseMs,
-                  [](Clip& c) { c.gotoAndPlay(static_cast<SwapGrid&>(c).row.openFrame); });
+    Sequence(*this)
+        .wait(row.solvePauseMs)
+        .call([](Clip& c) { c.gotoAndPlay(static_cast<SwapGrid&>(c).row.openFrame); })
+        .start();
 }
 
 void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row) {

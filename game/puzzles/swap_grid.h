@@ -22,7 +22,6 @@ class SwapGrid : public plat::Clip {
     std::vector<std::vector<int>> nextArr;  // swap lists from 1
     plat::ClipRef temp, secondclip;         // the first and the second pick
     plat::ClipRef clip;                     // the tile clicked last
-    int correctCount = 0;                   // moves of the swap under way that have ended
     plat::Glow glow;
 
     void frame(int f);

@@ -5,6 +5,7 @@
 #include "game/content/scenes.h"
 #include "game/shell/ads.h"
 #include "game/shell/answer.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -13,6 +14,8 @@ using plat::PointerEvent;
 using plat::Prop;
 
 namespace {
+constexpr double kZoomSeconds = 0.3;  // a close-up's zoom in or out
+
 Clip& hotspot(Dor& d, int k) {
     return d.ch(plat::numbered("d", k));
 }
@@ -150,11 +153,14 @@ void Dor::DScaleFun() {
         dc.scaleX = dc.scaleY = 0;
         if (!row_.scaleOnly) dc.alpha = 0;
         MyVar.down_num = 1;
-        ads(*this).DisabledFunc();
-        stage().tween(dc, 0.3, {{Prop::Alpha, 1}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}},
-                      [](Clip& c) {
-                          if (Dor* d = dorOf(c)) d->dFun1();
-                      });
+        // The zoom-in belongs to the close-up's content: closed meanwhile, nothing follows.
+        Sequence(dc)
+            .inputOff()
+            .tween(dc, kZoomSeconds, {{Prop::Alpha, 1}, {Prop::ScaleX, 1}, {Prop::ScaleY, 1}})
+            .call([](Clip& c) {
+                if (Dor* d = dorOf(c)) d->dFun1();
+            })
+            .start();
     } else {
         backButton().visible = true;
         dc.scaleX = dc.scaleY = 1;
@@ -221,9 +227,12 @@ void Dor::dFun22() {
     }
     Clip& dc = m->ch("dc");
     const float a = row_.scaleOnly ? 0.0f : 0.1f, s = row_.scaleOnly ? 0.0f : 0.2f;
-    stage().tween(dc, 0.3, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}}, [](Clip& c) {
-        if (Dor* d = dorOf(c)) d->dFun33(c);
-    });
+    Sequence(dc)
+        .tween(dc, kZoomSeconds, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}})
+        .call([](Clip& c) {
+            if (Dor* d = dorOf(c)) d->dFun33(c);
+        })
+        .start();
 }
 
 void Dor::dFun33(Clip& dc) {

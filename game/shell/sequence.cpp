@@ -40,8 +40,9 @@ struct Run : std::enable_shared_from_this<Run> {
                     stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
                     return;
                 case Sequence::Step::Tween:
-                    if (Clip* c = stage.resolve(s.clip))
-                        stage.tween(*c, s.ms / 1000.0, s.targets, {}, s.ease);
+                    for (const Sequence::Move& m : s.moves)
+                        if (Clip* c = stage.resolve(m.clip))
+                            stage.tween(*c, s.ms / 1000.0, m.targets, {}, s.ease);
                     // Timed by the owner, so a tweened clip that goes away does not stall the
                     // chain.
                     stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
@@ -115,10 +116,15 @@ Sequence& Sequence::wait(double ms) {
 
 Sequence& Sequence::tween(Clip& c, double seconds, std::vector<plat::TweenTarget> targets,
                           plat::Ease ease) {
+    std::vector<Move> one;
+    one.push_back({c.ref(), std::move(targets)});
+    return tweens(seconds, std::move(one), ease);
+}
+
+Sequence& Sequence::tweens(double seconds, std::vector<Move> moves, plat::Ease ease) {
     Step& s = add(Step::Tween);
     s.ms = seconds * 1000.0;
-    s.clip = c.ref();
-    s.targets = std::move(targets);
+    s.moves = std::move(moves);
     s.ease = ease;
     return *this;
 }

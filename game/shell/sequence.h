@@ -12,7 +12,7 @@
 //       .start();
 //
 // The steps run in order. inputOff, inputOn and call run at once when reached (inputOff and
-// inputOn are the game's DisabledFunc and EnabledFunc); wait, tween and frames hold the
+// inputOn are the game's DisabledFunc and EnabledFunc); wait, tween(s) and frames hold the
 // next step until they end, on the virtual clock.
 //
 // The chain belongs to its owner, the clip given to the constructor: once the owner is
@@ -40,6 +40,12 @@ class Sequence {
     // Tweens c and waits for the tween to end.
     Sequence& tween(plat::Clip& c, double seconds, std::vector<plat::TweenTarget> targets,
                     plat::Ease ease = plat::kDefaultEase);
+    // Several clips moving at once for the same time (a turn of tiles, a swap): one step.
+    struct Move {
+        plat::ClipRef clip;
+        std::vector<plat::TweenTarget> targets;
+    };
+    Sequence& tweens(double seconds, std::vector<Move> moves, plat::Ease ease = plat::kDefaultEase);
     // Plays c from frame `from` (its scripts run as it goes) and waits until it shows `to`,
     // where it stops; also ends when c stops or leaves the range by a script of its own.
     Sequence& frames(plat::Clip& c, int from, int to);
@@ -53,7 +59,7 @@ class Sequence {
         std::function<void(plat::Clip&)> fn;
         double ms = 0;
         plat::ClipRef clip;
-        std::vector<plat::TweenTarget> targets;
+        std::vector<Move> moves;
         plat::Ease ease = plat::kDefaultEase;
         int from = 0, to = 0;
     };
