@@ -10,6 +10,7 @@
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
 #include "game/shell/answer.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -91,11 +92,13 @@ void waitingFrame(Clip& spot, const UseSpot& r, int k) {
     armTarget(spot, r, i);
 }
 
+void playUse(Clip& spot, const UseSpot& r);
+
 void afterStep(Clip& spot, const UseSpot& r, size_t k) {
     if (static_cast<int>(k) + 1 < waitingFrames(r))
         spot.gotoAndStop(static_cast<int>(k) + 2);
     else if (r.animFrom > 0)
-        spot.gotoAndPlay(r.animFrom);
+        playUse(spot, r);
     else
         spot.gotoAndStop("end");
 }
@@ -127,7 +130,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
             useItem(a, r, s);
             bool all = true;
             for (const Step& o : r.steps) all = all && MyVar.*o.flag;
-            if (all) spot.gotoAndPlay(r.animFrom);
+            if (all) playUse(spot, r);
             return;
         }
         refuse(spot, r);
@@ -138,7 +141,7 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
         if (!itemSelected(a.inventory, s.item)) return refuse(spot, r);
         MyVar.*s.flag = true;
         a.inventory.item(s.item).alpha = 0;
-        spot.gotoAndPlay(r.animFrom);
+        playUse(spot, r);
         return;
     }
     if (s.item == 0) {  // a plain click: its handler stays, the frame it lies on is left
@@ -153,9 +156,9 @@ void onUseClick(Clip& spot, const UseSpot& r, size_t k) {
     afterStep(spot, r, k);
 }
 
-void inputOnFrame(Clip& spot, const UseSpot& r) {
+// Input is back: the item that seemed to be in the animation shows again, and the row's call.
+void afterInputOn(Clip& spot, const UseSpot& r) {
     Ads& a = ads(spot);
-    a.EnabledFunc();
     if (int n = fadedItem(r)) a.inventory.item(n).alpha = 1;
     Dor* dor = controllerAbove(spot);
     if (!dor) return;
@@ -170,6 +173,20 @@ void inputOnFrame(Clip& spot, const UseSpot& r) {
         case InputOnCall::None:
             break;
     }
+}
+
+// The use's animation: input off from its first frame, back on at the row's input-on frame,
+// then on to the last frame, whose script arms the rewards. Owned by the spot: a scene move or
+// restart during it leaves nothing behind.
+void playUse(Clip& spot, const UseSpot& r) {
+    const UseSpot* row = &r;
+    Sequence(spot)
+        .inputOff()
+        .frames(spot, r.animFrom, r.inputOn)
+        .inputOn()
+        .call([row](Clip& c) { afterInputOn(c, *row); })
+        .frames(spot, r.inputOn, lastFrame(r))
+        .start();
 }
 
 void onRewardPress(Clip& pt, const UseSpot& r, const Reward& w) {
@@ -327,8 +344,6 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     const UseSpot* row = &r;
     for (int f = 1; f <= W; ++f) d.scripts[f] = [row, f](Clip& c) { waitingFrame(c, *row, f); };
     if (r.animFrom > 0) {
-        d.scripts[r.animFrom] = [](Clip& c) { ads(c).DisabledFunc(); };
-        d.scripts[r.inputOn] = [row](Clip& c) { inputOnFrame(c, *row); };
         d.scripts[L] = [row](Clip& c) { lastFrameScript(c, *row); };
     } else {
         d.scripts[L] = [](Clip& c) { c.stop(); };
