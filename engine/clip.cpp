@@ -74,6 +74,13 @@ Clip& Clip::ch(const std::string& n) {
     return stage_->nullClip();
 }
 
+Clip& Clip::ch(const char* n) {
+    return ch(std::string(n));
+}
+Clip* Clip::findChild(const char* n) const {
+    return findChild(std::string(n));
+}
+
 int Clip::childIndex(const Clip& c) const {
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i].get() == &c) return static_cast<int>(i);
@@ -145,6 +152,16 @@ void Clip::gotoAndStop(const std::string& label) {
 }
 void Clip::gotoAndPlay(const std::string& label) {
     if (int f = frameOf(label)) moveTo(f, true);
+}
+
+int Clip::frameOf(const char* label) const {
+    return frameOf(std::string(label));
+}
+void Clip::gotoAndStop(const char* label) {
+    gotoAndStop(std::string(label));
+}
+void Clip::gotoAndPlay(const char* label) {
+    gotoAndPlay(std::string(label));
 }
 
 void Clip::nextFrame() {
@@ -312,6 +329,18 @@ void Clip::offPress(const std::string& key) {
 }
 void Clip::offClick(const std::string& key) {
     detach(click_, key);
+}
+void Clip::onPress(const char* key, Handler h) {
+    onPress(std::string(key), std::move(h));
+}
+void Clip::onClick(const char* key, Handler h) {
+    onClick(std::string(key), std::move(h));
+}
+void Clip::offPress(const char* key) {
+    offPress(std::string(key));
+}
+void Clip::offClick(const char* key) {
+    offClick(std::string(key));
 }
 bool Clip::hasPress(const std::string& key) const {
     return has(press_, key);

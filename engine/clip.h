@@ -175,6 +175,10 @@ class Clip {
     // inert stand-in that absorbs every call, so the game goes on.
     Clip& ch(const std::string& name);
     Clip* findChild(const std::string& name) const;
+    // Literal names: their strings are made here rather than at every call, which the page's
+    // download feels. The same for labels and handler keys below.
+    Clip& ch(const char* name);
+    Clip* findChild(const char* name) const;
     size_t numChildren() const { return children_.size(); }
     Clip* childAt(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     int childIndex(const Clip& c) const;
@@ -193,6 +197,9 @@ class Clip {
     void gotoAndStop(const std::string& label);
     void gotoAndPlay(int frame);
     void gotoAndPlay(const std::string& label);
+    int frameOf(const char* label) const;
+    void gotoAndStop(const char* label);
+    void gotoAndPlay(const char* label);
     void stop() { playing_ = false; }
     void play() { playing_ = true; }
     void nextFrame();  // the tick's step: on, or back to 1 after the last
@@ -224,6 +231,10 @@ class Clip {
     void onClick(const std::string& key, Handler h);
     void offPress(const std::string& key);
     void offClick(const std::string& key);
+    void onPress(const char* key, Handler h);
+    void onClick(const char* key, Handler h);
+    void offPress(const char* key);
+    void offClick(const char* key);
     bool hasPress(const std::string& key) const;
     bool hasClick(const std::string& key) const;
     bool hasHandlers() const { return !press_.empty() || !click_.empty(); }
