@@ -33,6 +33,10 @@ pages.escape.gzipNoArt = pages.escape.files.reduce((a, f) => {
   return a + gzipSync(Buffer.from(b.toString('latin1').replace(pictures, ''), 'latin1'),
                       { level: constants.Z_BEST_COMPRESSION }).length;
 }, 0);
+// The pictures' SVG texts lie in the wasm's data, so in its memory too: art, like the download
+// without the pictures, is counted apart.
+pages.escape.svgBytes = (readFileSync(join(pages.escape.dir, 'escape.wasm')).toString('latin1')
+  .match(pictures) ?? []).reduce((a, t) => a + t.length, 0);
 
 function treeCpuSeconds(rootPid) {
   const procs = new Map();
@@ -100,6 +104,8 @@ async function measure(name, server) {
     await cdp.send('HeapProfiler.collectGarbage');
     const jsHeap = await metric('JSHeapUsedSize');
     const wasm = name === 'escape' ? await page.evaluate(() => window.escapeTest.wasmMemory()) : 0;
+    // The pictures' rasters the page keeps, in the browser's image memory (4 bytes a pixel).
+    const images = name === 'escape' ? await page.evaluate(() => window.Module.escapePictures?.bytes ?? 0) : 0;
     return {
       firstFrameMs: first,
       mainMsPerS: (task1 - task0) / elapsed * 1000,
@@ -107,6 +113,8 @@ async function measure(name, server) {
       memoryMB: (jsHeap + wasm) / 1e6,
       jsHeapMB: jsHeap / 1e6,
       wasmMB: wasm / 1e6,
+      memoryNoArtMB: (jsHeap + wasm - (name === 'escape' ? pages.escape.svgBytes : 0)) / 1e6,
+      imagesMB: images / 1e6,
     };
   } finally {
     await browser.close();
@@ -135,6 +143,8 @@ const rows = [
   ['Resting: main thread (ms per s)', results.escape.map((r) => r.mainMsPerS), results.pixi.map((r) => r.mainMsPerS), 1],
   ['Resting: whole browser (ms per s)', results.escape.map((r) => r.browserMsPerS), results.pixi.map((r) => r.browserMsPerS), 0],
   ['Resting: JS heap + wasm memory (MB)', results.escape.map((r) => r.memoryMB), results.pixi.map((r) => r.memoryMB), 2],
+  ['The same without the pictures\' SVG texts in the wasm memory (MB)', results.escape.map((r) => r.memoryNoArtMB), results.pixi.map((r) => r.memoryMB), 2],
+  ['Resting: the pictures\' rasters in the browser\'s image memory (MB)', results.escape.map((r) => r.imagesMB), results.pixi.map((r) => r.imagesMB), 2],
 ];
 console.log(`\n${runs} paired runs, ${restSeconds} s resting each; min / median / max\n`);
 console.log('| Measure | This page | PixiJS page | Ratio (this / PixiJS, per pair) |');
@@ -142,7 +152,10 @@ console.log('|---|---|---|---|');
 for (const [label, a, b, d] of rows) {
   const ratios = a.length === 1 ? [a[0] / b[0]] : a.map((x, i) => x / b[i]);
   const cell = (xs) => (xs.length === 1 ? xs[0].toFixed(d) : fmt(xs, d));
-  console.log(`| ${label} | ${cell(a)} | ${cell(b)} | ${ratios.length === 1 ? ratios[0].toFixed(2) : fmt(ratios, 2)} |`);
+  // The peer keeps no pictures of its own (its textures are the GPU's): no ratio there.
+  const ratio = b.every((x) => x === 0) ? '-' : ratios.length === 1 ? ratios[0].toFixed(2) : fmt(ratios, 2);
+  console.log(`| ${label} | ${cell(a)} | ${b.every((x) => x === 0) ? '-' : cell(b)} | ${ratio} |`);
 }
 console.log(`\nOf this page's memory: JS heap ${fmt(results.escape.map((r) => r.jsHeapMB), 2)} MB, ` +
-            `wasm memory ${fmt(results.escape.map((r) => r.wasmMB), 2)} MB.`);
+            `wasm memory ${fmt(results.escape.map((r) => r.wasmMB), 2)} MB, of which the pictures' ` +
+            `SVG texts ${(pages.escape.svgBytes / 1e6).toFixed(2)} MB.`);
