@@ -1,10 +1,13 @@
 // Targets a finger can land on: on every screen, each clip that takes taps and is not
 // covered spans at least 56 x 56 stage pixels (44 CSS px on a phone held sideways, where the
-// stage shows at 0.81 of its size), and a tap anywhere on the Down button reaches it.
+// stage shows at 0.81 of its size), a tap anywhere on the Down button reaches it, and every
+// text shown is at least 14 stage pixels high.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
 
@@ -89,15 +92,15 @@ constexpr const char* kToMain =
     "wait 5000\nticks 250\ninterstitial close\ntap play_btn\nwait 1000\ntap next_btn\n"
     "wait 1500\n";
 
-}  // namespace
+struct Screen {
+    const char* what;
+    std::string script;
+};
 
-TEST_F(Targets, EveryUncoveredTargetIsAtLeast56By56) {
-    struct Screen {
-        const char* what;
-        std::string script;
-    };
+// The screens a player meets, each reached from a new game.
+std::vector<Screen> screens() {
     const std::string main = kToMain;
-    const Screen screens[] = {
+    return {
         {"menu", kToMenu},
         {"instructions", std::string(kToMenu) + "tap play_btn\nwait 1000\n"},
         {"a scene with items held", main + "give 3\nwait 1500\ngive 5\nwait 1500\n"},
@@ -106,13 +109,21 @@ TEST_F(Targets, EveryUncoveredTargetIsAtLeast56By56) {
         {"a close-up open", main + "tap scene.dor.d1\nwait 1000\n"},
         {"a scene further on", main + "tap Right_btn\nwait 1500\ntap Right_btn\nwait 1500\n"},
         {"an item in the examine view", main + "give 26\nwait 1500\nitem 26\nwait 1000\n"},
+        {"a code's card in the examine view", main + "give 39\nwait 1500\nitem 39\nwait 1000\n"},
+        {"a lock's dials", main + "goto f8\nwait 500\ntap scene.dor.d2\nwait 1000\n"
+                                  "tap scene.dor.m2.dc.puzzle1.mc\nwait 1000\n"},
         {"the settings panel", main + "tap mute_btn\nwait 1500\n"},
         {"the pause panel", main + "tap pause_btn\nwait 1500\n"},
         {"the hint offer", main + "tap walk_btn\nwait 1500\n"},
         {"the exit dialog", std::string(kToMenu) + "key Back\nwait 500\n"},
         {"the end screen", main + "goto finalpages\nwait 1500\n"},
     };
-    for (const Screen& s : screens) {
+}
+
+}  // namespace
+
+TEST_F(Targets, EveryUncoveredTargetIsAtLeast56By56) {
+    for (const Screen& s : screens()) {
         fresh();
         run(s.script);
         for (const std::string& t : smallTargets()) ADD_FAILURE() << s.what << ": " << t;
@@ -131,4 +142,34 @@ TEST_F(Targets, ATapAnywhereOnTheDownButtonReachesIt) {
     for (float y = b.y0 + 1; y < b.y1; y += 4)
         for (float x = b.x0 + 1; x < b.x1; x += 4)
             EXPECT_TRUE(within(stage().hitTest({x, y}), *down)) << x << "," << y;
+}
+
+// Text is read on a phone held sideways, where the stage shows at 0.81 of its size: every text
+// shown on every screen is at least 14 stage pixels high where it is drawn, the scales of the
+// clips around it included.
+TEST_F(Targets, EveryShownTextIsAtLeast14StagePixels) {
+    std::vector<std::string> small;
+    std::function<void(const Clip&, const std::string&)> walk = [&](const Clip& c,
+                                                                    const std::string& what) {
+        if (!c.visible || c.alpha <= 0) return;
+        const plat::Affine m = c.stageMatrix();
+        const float k = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+        auto check = [&](const plat::Shape& t, const std::string& shown) {
+            if (shown.empty() || t.size * k >= 14 - 0.01f) return;
+            small.push_back(what + ": " + stage().pathOf(c) + " \"" + shown + "\" " +
+                            std::to_string(t.size * k));
+        };
+        for (const plat::ArtRange& r : c.def().art)
+            if (r.from <= c.currentFrame() && c.currentFrame() <= r.to)
+                for (const plat::Shape& s : r.art)
+                    if (s.kind == plat::ShapeKind::Text) check(s, s.text);
+        if (c.def().textField) check(*c.def().textField, c.text.get());
+        for (size_t i = 0; i < c.numChildren(); ++i) walk(*c.childAt(i), what);
+    };
+    for (const Screen& s : screens()) {
+        fresh();
+        run(s.script);
+        walk(stage().root(), s.what);
+    }
+    for (const std::string& t : small) ADD_FAILURE() << t;
 }
