@@ -10,6 +10,10 @@
 #include <limits>
 #include <string>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "apps/desktop/window_events.h"
 #include "apps/host_loop.h"
 #include "apps/platforms.h"
@@ -20,6 +24,13 @@
 #include "game/library.h"
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are rasterised into buffers of megabytes that live for a moment. Left to
+    // itself, glibc raises its mapping threshold past them once the first is freed, then
+    // serves the next ones from the heap and keeps what they leave; with the threshold fixed
+    // each goes back to the system when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // For timing the start-up: the program ends once its first frame is on the screen.
     bool quitAfterFirstFrame = false;
     bool accelerated = false, software = false;
