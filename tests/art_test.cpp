@@ -525,3 +525,43 @@ TEST_F(Game, APictureDrawnIntoThePixelsIsWhatSdlWouldDraw) {
         SDL_FreeSurface(surf);
     }
 }
+
+// A window's first frame is drawn from rasters of half the pictures' size, so it shows
+// sooner; the frames after it draw the pictures again, rasterised at their own size, until
+// they look exactly as they would have without the draft.
+TEST_F(Game, TheFirstFrameIsADraftSharpenedInTheNext) {
+    auto frame = [](plat::SdlCanvas& cv) {
+        cv.clear({0, 0, 0, 255});
+        plat::drawShape(cv, game::art::picture("test/halves", 10, 10, 80, 40), {}, 1);
+        return cv.frameDone();
+    };
+    static constexpr std::string_view kLater =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)"
+        R"(<rect x="5" y="5" width="30" height="10" fill="#30a050"/></svg>)";
+    static constexpr PictureFile kFiles[] = {kHalvesFile, {"test/later", kLater, 40, 20}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    plat::OffscreenTarget plain(100, 60), drafted(100, 60);
+    for (plat::OffscreenTarget* t : {&plain, &drafted}) {
+        t->canvas().setStill(false);
+        t->canvas().usePictures(&book);
+    }
+    drafted.canvas().setDraftFirstFrame(true);
+    const plat::PictureCache& cache = drafted.canvas().pictureCache();
+    EXPECT_TRUE(frame(plain.canvas()).empty);
+
+    const plat::Bounds again = frame(drafted.canvas());
+    ASSERT_FALSE(again.empty) << "a draft must be drawn again";
+    EXPECT_LE(again.x0, 10);
+    EXPECT_GE(again.x1, 90);
+    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4)) << "only the half-size raster was made";
+    EXPECT_TRUE(frame(drafted.canvas()).empty) << "the second frame is sharp";
+    EXPECT_EQ(cache.rasterised(), 2u);
+    int wrong = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 100; ++x) wrong += plain.pixel(x, y) != drafted.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    // Only the first frame is a draft: a picture first drawn later is rasterised as it is.
+    plat::drawShape(drafted.canvas(), game::art::picture("test/later", 10, 10, 40, 20), {}, 1);
+    EXPECT_TRUE(drafted.canvas().frameDone().empty);
+    EXPECT_EQ(cache.rasterised(), 3u);
+}

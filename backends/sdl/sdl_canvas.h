@@ -58,6 +58,9 @@ class SdlCanvas : public Canvas {
     // Every picture rasterised at exactly the size it is drawn at, none scaled from another
     // size (a screenshot is one still frame).
     void setStill(bool still) { still_ = still; }
+    // The first frame shows as soon as it can: its pictures are drawn scaled up from rasters
+    // of half their size, and rasterised at their own size in the frames after it.
+    void setDraftFirstFrame(bool draft) { draft_ = draft; }
     const PictureCache& pictureCache() const { return pictureCache_; }
     // The target keeps its pixels (see setRetained); lost until a whole frame was drawn.
     bool retainsPicture() const override { return retained_; }
@@ -158,6 +161,7 @@ class SdlCanvas : public Canvas {
     PictureCache pictureCache_{renderer_};
     Bounds drawAgain_;  // pictures drawn scaled this frame
     bool still_ = false;
+    bool draft_ = false;  // until the end of the first frame
 };
 
 // A stage-sized picture in memory with no window or display: for screenshots and tests.

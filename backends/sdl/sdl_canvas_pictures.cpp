@@ -50,6 +50,11 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
                 pictureCache_.ask(file, pw, ph, sil);
             }
         }
+    } else if (draft_) {
+        const int dw = std::max(1, pw / 2), dh = std::max(1, ph / 2);
+        pic = pictureCache_.exact(file, dw, dh, sil);
+        exact = false;
+        pictureCache_.ask(file, pw, ph, sil);
     } else {
         // First sight: at least at the box's own size, so a picture that grows into view
         // (from scale 0) is scaled down from its resting size rather than up from a speck.
@@ -77,7 +82,8 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     const auto alpha = static_cast<Uint8>(std::clamp(std::lround(a * 255), 0L, 255L));
     const Color tint = sil ? solid : Color{255, 255, 255, 255};
     SDL_Texture* tex = pic.texture;
-    SDL_SetTextureScaleMode(tex, exact ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // A draft is shown for one frame: nearest is far quicker to scale in software.
+    SDL_SetTextureScaleMode(tex, exact || draft_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // The inked part's share of the whole picture, along each side.
     const float u0 = static_cast<float>(pic.crop.x) / static_cast<float>(pic.w),
                 u1 = static_cast<float>(pic.crop.x + pic.crop.w) / static_cast<float>(pic.w),
@@ -162,6 +168,7 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
 
 Bounds SdlCanvas::frameDone() {
     pictureCache_.endFrame();
+    draft_ = false;
     Bounds again = drawAgain_;
     drawAgain_ = Bounds{};
     return again;

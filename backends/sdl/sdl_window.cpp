@@ -169,6 +169,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
         return nullptr;
     }
     w->canvas_ = std::make_unique<SdlCanvas>(w->renderer_, stageW, stageH);
+    w->canvas_->setDraftFirstFrame(true);
     return w;
 }
 
@@ -196,8 +197,10 @@ bool DesktopWindow::bindSurface() {
     }
     if (canvas_)
         canvas_->setRenderer(renderer_);
-    else
+    else {
         canvas_ = std::make_unique<SdlCanvas>(renderer_, stageW_, stageH_);
+        canvas_->setDraftFirstFrame(true);
+    }
     canvas_->drawDirectlyInto(s);
     return true;
 }
