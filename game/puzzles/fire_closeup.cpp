@@ -9,6 +9,7 @@
 #include "game/scenes/placement.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void FireCloseup::frame(int f) {
 void FireCloseup::pt1_fun_2(Clip& pt) {
     takeItem(pt, row.pickup.item, "pt1_fun_2");
     // Hidden through the clip pressed, wherever the timeline is by then; gone, nothing.
-    stage().delay(pt, row.hideMs, [](Clip& p) { p.visible = false; });
+    Sequence(pt).wait(row.hideMs).call([](Clip& p) { p.visible = false; }).start();
     apply(*this, row.afterPick);
 }
 

@@ -8,6 +8,7 @@
 #include "game/puzzles/puzzle_art.h"
 #include "game/scenes/placement.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -47,11 +48,7 @@ void FlowerGame::FunCall(Clip& piece) {
     ss = piece.as<GridPiece>() ? piece.as<GridPiece>()->num : 0;
     ++count;
     pals();
-    if (count == row.pieces) {
-        ads(*this).DisabledFunc();
-        stage().delay(*this, row.startDelayMs,
-                      [](Clip& c) { static_cast<FlowerGame&>(c).checks(); });
-    }
+    if (count == row.pieces) gatherAll();
 }
 
 void FlowerGame::pals() {
@@ -59,52 +56,34 @@ void FlowerGame::pals() {
     ch(plat::numbered("s", ss)).gotoAndStop(2);
 }
 
-void FlowerGame::gather(const std::vector<int>& slots, const std::vector<TweenTarget>& to,
-                        void (FlowerGame::*next)()) {
-    next_ = next;
-    moving = 0;
-    for (int k : slots) {
+void FlowerGame::gatherAll() {
+    // The hub and the target stay where they are; the other slots come to them.
+    const Clip& hub = ch(plat::numbered("s", row.hub));
+    const Clip& target = ch("objex");
+    std::vector<Sequence::Move> toHub, toTarget, spin;
+    for (int k = 1; k <= row.pieces; ++k) {
         Clip& s = ch(plat::numbered("s", k));
         if (s.isNull()) continue;
-        ++moving;
-        Clip::stage().tween(s, row.stageSeconds, to, [](Clip& c) {
-            if (FlowerGame* g = gameOf(c)) g->moveEnded();
-        });
+        if (k != row.hub) toHub.push_back({s.ref(), {{Prop::X, hub.x}, {Prop::Y, hub.y}}});
+        toTarget.push_back({s.ref(), {{Prop::X, target.x}, {Prop::Y, target.y}}});
+        spin.push_back(
+            {s.ref(), {{Prop::Rotation, 360}, {Prop::ScaleX, 0.1f}, {Prop::ScaleY, 0.1f}}});
     }
-}
-
-// All moves of a stage last as long, so the next stage starts once, after the last of them.
-void FlowerGame::moveEnded() {
-    if (--moving > 0 || !next_) return;
-    auto next = next_;
-    next_ = nullptr;
-    (this->*next)();
-}
-
-std::vector<int> FlowerGame::allSlots() const {
-    std::vector<int> all;
-    for (int k = 1; k <= row.pieces; ++k) all.push_back(k);
-    return all;
+    Sequence(*this)
+        .inputOff()
+        .wait(row.startDelayMs)
+        .call([](Clip& c) { static_cast<FlowerGame&>(c).checks(); })
+        .tweens(row.stageSeconds, std::move(toHub))
+        .tweens(row.stageSeconds, std::move(toTarget))
+        .tweens(row.stageSeconds, std::move(spin))
+        .call([](Clip& c) { static_cast<FlowerGame&>(c).finish(); })
+        .start();
 }
 
 void FlowerGame::checks() {
+    // The pieces' spins end where they are.
     Clip::stage().stopAllTweens();
     MyVar.*row.done = true;
-    std::vector<int> others;
-    for (int k : allSlots())
-        if (k != row.hub) others.push_back(k);
-    Clip& hub = ch(plat::numbered("s", row.hub));
-    gather(others, {{Prop::X, hub.x}, {Prop::Y, hub.y}}, &FlowerGame::tweenEndFun);
-}
-
-void FlowerGame::tweenEndFun() {
-    Clip& target = ch("objex");
-    gather(allSlots(), {{Prop::X, target.x}, {Prop::Y, target.y}}, &FlowerGame::tweenEndFun1);
-}
-
-void FlowerGame::tweenEndFun1() {
-    gather(allSlots(), {{Prop::Rotation, 360}, {Prop::ScaleX, 0.1f}, {Prop::ScaleY, 0.1f}},
-           &FlowerGame::finish);
 }
 
 void FlowerGame::finish() {

@@ -21,23 +21,16 @@ class FlowerGame : public plat::Clip {
     int count = 0;       // pieces clicked so far
     plat::ClipRef clip;  // the piece clicked last
     int ss = 0;          // its number
-    int moving = 0;      // moves of the gathering stage under way still running
 
     void frame1();
     void FunCall(plat::Clip& piece);
     void pals();
     void checks();
-    void tweenEndFun();
-    void tweenEndFun1();
 
   private:
-    // Starts one gathering stage; `next` runs once, after its last move has ended.
-    void gather(const std::vector<int>& slots, const std::vector<plat::TweenTarget>& to,
-                void (FlowerGame::*next)());
-    void moveEnded();
+    // All pieces in: a pause, then the three stages, one after another, with input off.
+    void gatherAll();
     void finish();
-    std::vector<int> allSlots() const;
-    void (FlowerGame::*next_)() = nullptr;
 };
 
 // Its clip definitions, and where the row says it lies.

@@ -10,6 +10,7 @@
 #include "game/scenes/finds.h"
 #include "game/scenes/spot_kit.h"
 #include "game/shell/ads.h"
+#include "game/shell/sequence.h"
 
 namespace game {
 
@@ -115,37 +116,50 @@ void shapeView(ClipDef& z, const StateView& v) {
 
 // ---- the final door ----
 
+void hideArrows(Clip& any) {
+    Ads& a = ads(any);
+    a.ch("Right_btn").visible = false;
+    a.ch("Left_btn").visible = false;
+}
+
+// The escape: from frame 3 over the whole room with input off from the row's input-off frame;
+// at its input-on frame the game leaves for the row's screen.
+void playEscape(Clip& z, const FinalDoor& d) {
+    const FinalDoor* row = &d;
+    // The close-up that ended to start this gives input and the arrows back right after;
+    // take them again at once rather than a frame later at the input-off frame.
+    Sequence(z).wait(0).inputOff().call(hideArrows).start();
+    Sequence(z)
+        .frames(z, 3, d.inputOff)
+        .call([](Clip& c) {
+            // Over every other look of the scene while it plays.
+            if (Clip* dor = c.parent())
+                dor->setChildIndex(c, static_cast<int>(dor->numChildren()) - 1);
+        })
+        .inputOff()
+        .call(hideArrows)
+        .frames(z, d.inputOff, d.inputOn)
+        .inputOn()
+        .call([row](Clip& c) {
+            Ads& a = ads(c);
+            a.allremovedfuns();
+            a.gotoAndStop(std::string(row->to));
+        })
+        .start();
+}
+
 void finalFrame(Clip& z, const FinalDoor& d, int f) {
-    Ads& a = ads(z);
     if (f == 1) {
         z.stop();
         if (MyVar.*d.opened) z.gotoAndStop("end");
         if (MyVar.*d.used) {
             MyVar.*d.opened = true;
-            z.gotoAndPlay(3);
-            // The close-up that ended to start this gives input and the arrows back right
-            // after; take them again at once rather than a frame later at frame 4.
-            z.stage().delay(z, 0, [](Clip& c) {
-                Ads& root = ads(c);
-                root.DisabledFunc();
-                root.ch("Right_btn").visible = false;
-                root.ch("Left_btn").visible = false;
-            });
+            playEscape(z, d);
         }
     } else if (f == 2 || f == d.frames) {
         z.stop();
     } else if (f == 3) {
         MyVar.*d.opened = true;
-    } else if (f == d.inputOff) {
-        // Over every other look of the scene while it plays.
-        if (Clip* dor = z.parent()) dor->setChildIndex(z, static_cast<int>(dor->numChildren()) - 1);
-        a.DisabledFunc();
-        a.ch("Right_btn").visible = false;
-        a.ch("Left_btn").visible = false;
-    } else if (f == d.inputOn) {
-        a.EnabledFunc();
-        a.allremovedfuns();
-        a.gotoAndStop(std::string(d.to));
     }
 }
 
@@ -164,8 +178,7 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
         z.art.push_back({f, f, {picture(d.looks[i], 0, 0, 720, 480)}});
     }
     const FinalDoor* row = &d;
-    for (int f : {1, 2, 3, d.inputOff, d.inputOn, d.frames})
-        z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };
+    for (int f : {1, 2, 3, d.frames}) z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };
 }
 
 }  // namespace
