@@ -329,9 +329,8 @@ TEST_F(SpotsFixture, AViewThatTakesAnItemSaysSo) {
         const char* spot;
         bool waitsForItem;
     } cases[] = {
-        {"roap1_hitted", true}, {"roap2_hitted", true}, {"won_hitted", true},
-        {"open4", false},       {"p1_hitted", true},    {"cl1_hitted", true},
-        {"tx1_hitted", true},   {"open23", false},
+        {"roap1_hitted", true}, {"roap2_hitted", true}, {"won_hitted", true}, {"open4", false},
+        {"p1_hitted", true},    {"cl1_hitted", true},   {"tx1_hitted", true}, {"open23", false},
     };
     auto marked = [this](const std::string& path) {
         const plat::Clip* c = clip(path);
