@@ -1,6 +1,7 @@
 // Taps during other animations: the one input lock, tweens of one value, fly-ins that
 // overlap, the start fade, music at the first entry, and clocks of a finished game.
 #include <algorithm>
+#include <fstream>
 
 #include "game_fixture.h"
 
@@ -229,4 +230,37 @@ TEST_F(Races, FinishedGameClockStandsAfterContinue) {
     EXPECT_EQ(ads().timerunss, secs);
     EXPECT_EQ(ads().score, score);
     EXPECT_EQ(ads().timeCnt, countdown);
+}
+
+// The whole playthrough with the game sent to the background and brought back after every
+// tap, at a moment of a different animation each time: the zoom-in's start and middle, a
+// lock button's dip, a reward's pause before it hides, a use's animation, the clue's. Each
+// chain either finishes or leaves its clip as it was, so every expectation still holds.
+TEST_F(Races, PlaythroughHoldsWithTheBackgroundInTheMiddleOfEveryAnimation) {
+    std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/tests/scripts/playthrough.drive");
+    ASSERT_TRUE(in) << "the playthrough script";
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    struct Case {
+        int afterMs;       // from the tap to the background
+        int inBackground;  // how long it stays there
+    } cases[] = {{0, 0}, {34, 250}, {100, 0}, {250, 600}, {600, 0}, {1200, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("background " + std::to_string(c.afterMs) + " ms after each tap, for " +
+                     std::to_string(c.inBackground) + " ms");
+        std::ostringstream script;
+        for (const std::string& l : lines) {
+            script << l << "\n";
+            const std::string cmd = l.substr(0, l.find_first_of(" #"));
+            if (cmd != "tap" && cmd != "item") continue;
+            script << "wait " << c.afterMs << "\nbackground\nwait " << c.inBackground
+                   << "\nforeground\n";
+        }
+        driver = std::make_unique<drive::Driver>(dir / ("after-" + std::to_string(c.afterMs)), out);
+        std::istringstream s(script.str());
+        const drive::Result r = driver->run(s);
+        ASSERT_EQ(r.status, 0) << r.message;
+        EXPECT_EQ(ads().currentLabel(), "finalpages");
+        EXPECT_FALSE(st().inputLocked);
+    }
 }
