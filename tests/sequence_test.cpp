@@ -118,4 +118,39 @@ TEST_F(SequenceFixture, AStepWhoseClipIsGoneDoesNotStallTheChain) {
     EXPECT_FALSE(st().inputLocked);
 }
 
+TEST_F(SequenceFixture, SeveralTweensAreOneStepThatEndsOnTimeEvenWithoutSomeOfTheirClips) {
+    // A turn of tiles: every clip moves at once and the chain goes on once, when the time is
+    // up, also when one of them went away on the way (no count of ended moves to fall short).
+    for (bool removeOne : {false, true}) {
+        SCOPED_TRACE(removeOne ? "one clip removed on the way" : "all clips stay");
+        log.clear();
+        Clip& a = star();
+        Clip& b = star();
+        a.x = b.x = 0;
+        game::Sequence(ads())
+            .inputOff()
+            .tweens(0.3, {{a.ref(), {{Prop::X, 30}}}, {b.ref(), {{Prop::X, 60}, {Prop::Y, 9}}}})
+            .call([this](Clip&) { log.push_back("ran"); })
+            .inputOn()
+            .start();
+        wait(150);
+        EXPECT_GT(a.x, 0);
+        EXPECT_GT(b.x, 0) << "both move from the start";
+        if (removeOne) ads().removeChild(a);
+        wait(149);
+        EXPECT_TRUE(log.empty());
+        EXPECT_TRUE(st().inputLocked);
+        wait(1);
+        EXPECT_EQ(log, (std::vector<std::string>{"ran"})) << "once, at the end";
+        EXPECT_EQ(b.x, 60);
+        EXPECT_EQ(b.y, 9);
+        if (!removeOne) {
+            EXPECT_EQ(a.x, 30);
+        }
+        EXPECT_FALSE(st().inputLocked);
+        wait(1000);
+        EXPECT_EQ(log.size(), 1u);
+    }
+}
+
 }  // namespace
