@@ -78,7 +78,7 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     const std::string key(sc.label);
     plat::Art bg{picture(sc.picture, 0, 0, 720, 480)};
     bg.push_back(
-        text(60, 446, 600, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
+        text(200, 12, 260, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
     placeInto(scene, at.in(Holder::Scene, sc.label, 0), 1, 1);
     if (sc.controller.pairs == 0) {

@@ -17,8 +17,9 @@ def room_shell(p, wall, floor, skirting=None):
 
 
 def title_band(p):
-    # The room's title is drawn over this as text (y 446, 20 px).
-    p.rect(190, 440, 340, 34, "#000000", rx=8, op=0.35)
+    # The room's title is drawn over this as text (y 12, 20 px); at the top, since the banner
+    # covers the bottom strip.
+    p.rect(200, 6, 260, 34, "#000000", rx=8, op=0.35)
 
 
 def floor_boards(p, floor, n=13, vanish=(360, 160)):
