@@ -522,7 +522,7 @@ void buildRoot(Library& lib, Services& sv) {
     p.push_back(place("tmt", "Clock", first, last, 8, 6));
     p.push_back(place("adIn", "AdCountdownMark", first, last, 8, 46, false));
     p.push_back(place("txt1", "CountdownText", first, last, 67, 49));
-    p.push_back(place("ntxt", "ItemName", first, last, 200, 14));
+    p.push_back(place("ntxt", "ItemName", first, last, 160, 42));
     // 6 down, so their hit boxes (56 high) start at the stage's top edge.
     p.push_back(place("walk_btn", "HintBtn", first, last, 556, 6));
     p.push_back(place("mute_btn", "MuteBtn", first, last, 640, 6));
