@@ -64,7 +64,7 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
     d.make = [r] { return std::make_unique<FireCloseup>(*r); };
     std::vector<int> scripted{row.stillFrame, row.pickupFrame};
     for (const UseStageRow& u : row.uses) scripted.push_back(u.frame);
-    for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
+    addLockScripts(scripted, row.lockFrames);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<FireCloseup&>(c).frame(f); };
 
     // The hearth cold until the fire is laid, then wood and flames that grow, burn and die

@@ -42,9 +42,26 @@ bool allSet(const Few<Flag, 3>& flags) {
 
 void lockFrame(Clip& c, const Few<LockFrame, 6>& frames, int frame) {
     for (const LockFrame& f : frames) {
-        if (f.frame != frame) continue;
-        f.on ? ads(c).EnabledFunc() : ads(c).DisabledFunc();
+        if (f.frame != frame || f.on) continue;
+        Sequence s(c);
+        s.inputOff();
+        playToInputOn(s, c, frame, frames).start();
+        return;
     }
+}
+
+Sequence& playToInputOn(Sequence& s, Clip& c, int from, const Few<LockFrame, 6>& frames) {
+    int on = 0;
+    for (const LockFrame& f : frames)
+        if (f.on && f.frame >= from && (!on || f.frame < on)) on = f.frame;
+    if (!on) return s.call([from](Clip& k) { k.gotoAndPlay(from); });
+    // Stopped on the on frame by the step, it plays on from there in the same tick.
+    return s.frames(c, from, on).inputOn().call([](Clip& k) { k.play(); });
+}
+
+void addLockScripts(std::vector<int>& scripted, const Few<LockFrame, 6>& frames) {
+    for (const LockFrame& f : frames)
+        if (!f.on) scripted.push_back(f.frame);
 }
 
 namespace {

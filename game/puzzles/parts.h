@@ -13,12 +13,19 @@ namespace game {
 class Ads;
 class Dor;
 class Placements;
+class Sequence;
 
 void apply(plat::Clip& c, const Move& m);
 void arm(plat::Clip& c, const std::string& key, plat::Handler h);
 void disarm(plat::Clip& c, const std::string& key);
-// Runs the input-lock frame of the list that `frame` is, if any.
+// A play through a row's lock frames runs as one sequence owned by the clip: input off where
+// it reaches an off frame, the frames up to the next on frame, input on, then it plays on.
+// lockFrame starts it from the script of an off frame; playToInputOn adds the steps from
+// `from` on to a sequence that turned input off itself.
 void lockFrame(plat::Clip& c, const Few<LockFrame, 6>& frames, int frame);
+Sequence& playToInputOn(Sequence& s, plat::Clip& c, int from, const Few<LockFrame, 6>& frames);
+// The frames that need a script: the off frames.
+void addLockScripts(std::vector<int>& scripted, const Few<LockFrame, 6>& frames);
 bool allSet(const Few<Flag, 3>& flags);
 
 // A use target: the frame script, and a click on the target.

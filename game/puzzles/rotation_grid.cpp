@@ -166,14 +166,10 @@ void RotationGrid::checkFun() {
     MyVar.*row.solved = true;
     for (int k = 1; k <= static_cast<int>(row.rotators.size()); ++k)
         if (GridPiece* r = rotator(k)) disarm(*r, "fun2");
-    // Solved: a pause with input off, then the opening, whose frames give input back.
-    Sequence(*this)
-        .inputOff()
-        .wait(row.solvePauseMs)
-        .call([](Clip& c) {
-            c.gotoAndPlay(std::string(static_cast<RotationGrid&>(c).row.openLabel));
-        })
-        .start();
+    // Solved: a pause with input off, then the opening, which gives input back on its frame.
+    Sequence s(*this);
+    s.inputOff().wait(row.solvePauseMs);
+    playToInputOn(s, *this, frameOf(std::string(row.openLabel)), row.lockFrames).start();
 }
 
 void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridRow& row) {
@@ -212,7 +208,7 @@ void addRotationGridDefs(plat::Library& lib, Placements& at, const RotationGridR
     const RotationGridRow* r = &row;
     d.make = [r] { return std::make_unique<RotationGrid>(*r); };
     std::vector<int> scripted{1, row.slots.frame, row.gateFrame, row.gridFrame, endFrame};
-    for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
+    addLockScripts(scripted, row.lockFrames);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<RotationGrid&>(c).frame(f); };
 
     // The case: its picture fills the box; the tile bed in it lies under the grid's cells.

@@ -178,7 +178,7 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
     const SwapGridRow* r = &row;
     d.make = [r] { return std::make_unique<SwapGrid>(*r); };
     std::vector<int> scripted{1, row.slots.frame, gridFrame, endFrame};
-    for (const LockFrame& l : row.lockFrames) scripted.push_back(l.frame);
+    addLockScripts(scripted, row.lockFrames);
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<SwapGrid&>(c).frame(f); };
 
     constexpr float kBoxW = 570, kBoxH = 310, kBoxTop = -150;
