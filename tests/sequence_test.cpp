@@ -2,6 +2,7 @@
 // the clip that owns it.
 #include "game/shell/sequence.h"
 
+#include "game/puzzles/parts.h"
 #include "tests/game_fixture.h"
 
 using plat::Clip;
@@ -151,6 +152,66 @@ TEST_F(SequenceFixture, SeveralTweensAreOneStepThatEndsOnTimeEvenWithoutSomeOfTh
         wait(1000);
         EXPECT_EQ(log.size(), 1u);
     }
+}
+
+TEST_F(SequenceFixture, APlayThroughLockFramesGivesInputBackOnItsOnFrameAndPlaysOn) {
+    // What an opening does from the script of the frame it reaches: the row's frames say
+    // where input goes off and where it comes back; the clip plays on from there.
+    using Locks = game::Few<game::LockFrame, 6>;
+    struct Case {
+        const char* what;
+        Locks locks;
+        int at;                      // the frame whose script runs
+        std::vector<bool> lockedBy;  // input lock after 0, 1, 2 ticks
+        std::vector<int> frameBy;
+    } cases[] = {
+        {"off here, on the next frame",
+         {{2, false}, {3, true}},
+         2,
+         {true, false, false},
+         {2, 3, 4}},
+        {"an on frame before it is not its own",
+         {{1, true}, {2, false}, {4, true}},
+         2,
+         {true, true, false},
+         {2, 3, 4}},
+        {"an on frame starts nothing",
+         {{2, false}, {3, true}},
+         3,
+         {false, false, false},
+         {3, 4, 1}},
+        {"no on frame after it: input stays off",
+         {{2, false}, {1, true}},
+         2,
+         {true, true, true},
+         {2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clip& s = star();
+        st().inputLocked = false;
+        s.gotoAndPlay(c.at);
+        game::lockFrame(s, c.locks, c.at);
+        for (size_t t = 0; t < c.lockedBy.size(); ++t) {
+            SCOPED_TRACE("after " + std::to_string(t) + " ticks");
+            EXPECT_EQ(st().inputLocked, c.lockedBy[t]);
+            EXPECT_EQ(s.currentFrame(), c.frameBy[t]);
+            if (t + 1 < c.lockedBy.size()) st().advanceTicks(1);
+        }
+        EXPECT_TRUE(s.isPlaying() || s.currentFrame() == 1) << "it plays on past the on frame";
+        ads().removeChild(s);
+    }
+}
+
+TEST_F(SequenceFixture, AnOpeningClosedOnItsWayGivesNothingBackLater) {
+    // Closing a close-up mid-opening discards its clip; whoever closes gives input back, and
+    // the opening's own input-on must not come later over an unrelated lock.
+    Clip& s = star();
+    s.gotoAndPlay(2);
+    game::lockFrame(s, {{2, false}, {4, true}}, 2);
+    ads().removeChild(s);
+    st().advanceTicks(5);
+    EXPECT_TRUE(st().inputLocked);
 }
 
 }  // namespace

@@ -121,8 +121,7 @@ void Dor::m_fun1(PointerEvent& e) {
     if (MyVar.HitClip) return;
     Clip& d = *e.currentTarget;
     dclip = d.ref();
-    Ads& a = ads(*this);
-    a.DisabledFunc();
+    // Input goes off with the zoom-in's first step.
     d.gotoAndStop(2);
     mclip = zoom(*this, numOf(d)).ref();
     MyVar.HitClip = true;
@@ -215,9 +214,6 @@ void Dor::addObjFun(int32_t n) {
 }
 
 void Dor::dFun22() {
-    // The zoom-out holds the input lock as the zoom-in does: an animation started during it
-    // would have its lock released by endFun.
-    ads(*this).DisabledFunc();
     backButton().visible = false;
     MyVar.down_num = 0;
     Clip* m = stage().resolve(mclip);
@@ -227,7 +223,10 @@ void Dor::dFun22() {
     }
     Clip& dc = m->ch("dc");
     const float a = row_.scaleOnly ? 0.0f : 0.1f, s = row_.scaleOnly ? 0.0f : 0.2f;
+    // The zoom-out holds the input lock as the zoom-in does: an animation started during it
+    // would have its lock released by endFun.
     Sequence(dc)
+        .inputOff()
         .tween(dc, kZoomSeconds, {{Prop::Alpha, a}, {Prop::ScaleX, s}, {Prop::ScaleY, s}})
         .call([](Clip& c) {
             if (Dor* d = dorOf(c)) d->dFun33(c);
