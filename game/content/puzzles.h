@@ -38,7 +38,8 @@ struct UseStageRow {
     std::string_view picture;  // the target: what it looks like before it takes them
 };
 
-// A frame that turns the global input lock off or on as it is reached.
+// A frame of a play: an off frame turns the global input lock off as it is reached and plays
+// on to the next on frame, which gives input back.
 struct LockFrame {
     int frame;
     bool on;
