@@ -60,18 +60,36 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
     SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     if (!raw) return nullptr;
-    // Rounding may leave the loader's picture a pixel short or long of the box.
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) {
+    SDL_Surface* out = nullptr;
+    const Uint32 fmt = raw->format->format;
+    if (raw->w == w && raw->h == h && !SDL_MUSTLOCK(raw) &&
+        (fmt == SDL_PIXELFORMAT_ARGB8888 || fmt == SDL_PIXELFORMAT_ABGR8888)) {
+        // Reordered where it lies: a second picture-sized buffer would be most of the peak.
+        if (fmt == SDL_PIXELFORMAT_ABGR8888)
+            for (int y = 0; y < h; ++y) {
+                auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(raw->pixels) +
+                                                        static_cast<ptrdiff_t>(y) * raw->pitch);
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t p = row[x];
+                    row[x] = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                }
+            }
+        out = keepPart(raw, SDL_Rect{0, 0, w, h});
+        if (!out) return nullptr;
+    } else {
+        // Rounding may leave the loader's picture a pixel short or long of the box.
+        out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!out) {
+            SDL_FreeSurface(raw);
+            return nullptr;
+        }
+        SDL_FillRect(out, nullptr, 0);
+        SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, h)};
+        SDL_Rect to = from;
+        SDL_BlitSurface(raw, &from, out, &to);
         SDL_FreeSurface(raw);
-        return nullptr;
     }
-    SDL_FillRect(out, nullptr, 0);
-    SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
-    SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, h)};
-    SDL_Rect to = from;
-    SDL_BlitSurface(raw, &from, out, &to);
-    SDL_FreeSurface(raw);
     if (silhouette) {
         if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
         for (int y = 0; y < out->h; ++y) {
@@ -82,6 +100,30 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
         if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     }
     return out;
+}
+
+SDL_Surface* keepPart(SDL_Surface* s, SDL_Rect part) {
+    // Rows moved up to sit side by side from the start of the pixels; each row's new place
+    // ends before any later row's old one begins.
+    auto* base = static_cast<uint8_t*>(s->pixels);
+    const int pitch = part.w * 4;
+    if (part.x != 0 || part.y != 0 || pitch != s->pitch)
+        for (int r = 0; r < part.h; ++r)
+            std::memmove(base + static_cast<ptrdiff_t>(r) * pitch,
+                         base + static_cast<ptrdiff_t>(part.y + r) * s->pitch + part.x * 4,
+                         static_cast<size_t>(pitch));
+    SDL_Surface* v = SDL_CreateRGBSurfaceWithFormatFrom(base, part.w, part.h, 32, pitch,
+                                                        SDL_PIXELFORMAT_ARGB8888);
+    if (!v || (s->flags & SDL_PREALLOC)) {
+        SDL_FreeSurface(v);
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    // The new surface frees the pixels as the old one would have, and the old one no more.
+    v->flags = (v->flags & ~Uint32{SDL_PREALLOC}) | (s->flags & SDL_SIMD_ALIGNED);
+    s->flags |= SDL_PREALLOC;
+    SDL_FreeSurface(s);
+    return v;
 }
 
 SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s) {
@@ -145,35 +187,77 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
             e.lastUsed = frame_;
             return e.kept();
         }
+    // Room first, so the new picture and the kept ones stay within the budget together.
+    const size_t full = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
+    fitBudget(full);
     SDL_Surface* s = rasterizePicture(file, w, h, silhouette);
     if (!s) return {};
     bool opaque = false;
     SDL_Rect crop = inkOf(s, &opaque);
-    SDL_Surface* part = s;
     if (crop.w == 0) {
         // Nothing drawn: one clear pixel stands for it, so it is not rasterised again.
         crop = SDL_Rect{0, 0, 1, 1};
     }
+    size_t b = full;
     if (crop.w != w || crop.h != h) {
-        part = SDL_CreateRGBSurfaceWithFormat(0, crop.w, crop.h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (part) {
-            SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-            SDL_Rect to{0, 0, crop.w, crop.h};
-            SDL_BlitSurface(s, &crop, part, &to);
+        const size_t inked = static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h) * 4u;
+        if (inked * 2 < full) {
+            // Mostly margin: a tight copy is worth its moment of two buffers.
+            SDL_Surface* part =
+                SDL_CreateRGBSurfaceWithFormat(0, crop.w, crop.h, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (part) {
+                SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+                SDL_Rect to{0, 0, crop.w, crop.h};
+                SDL_BlitSurface(s, &crop, part, &to);
+                b = inked;
+            }
+            SDL_FreeSurface(s);
+            s = part;
+        } else {
+            s = keepPart(s, crop);
         }
+        if (!s) return {};
     }
-    SDL_Texture* t = part ? textureOf(renderer_, part) : nullptr;
-    if (part != s) SDL_FreeSurface(part);
-    SDL_FreeSurface(s);
-    if (!t) return {};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    const bool software =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_Texture* t = nullptr;
+    if (!software) {
+        // The GPU keeps its own copy; ours is not needed.
+        t = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        s = nullptr;
+        if (!t) return {};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        b = static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h) * 4u;
+    }
     ++rasterised_;
-    const size_t b = static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h) * 4u;
-    entries_.push_back({file.svg.data(), w, h, silhouette, t, crop, opaque, b, frame_});
+    entries_.push_back({file.svg.data(), w, h, silhouette, t, s, crop, opaque, b, frame_});
     bytes_ += b;
     KeptPicture k = entries_.back().kept();
-    fitBudget();
+    fitBudget(0);
     return k;
+}
+
+SDL_Texture* PictureCache::texture(const KeptPicture& k) {
+    if (!k.surface) return k.texture;
+    for (Entry& e : entries_) {
+        if (e.surface != k.surface) continue;
+        // SDL draws this one itself (scaled, mirrored, faded, tinted or turned): its pixels
+        // move into a texture, which can still be blended straight into the target.
+        const size_t b = static_cast<size_t>(e.crop.w) * static_cast<size_t>(e.crop.h) * 4u;
+        fitBudget(b);
+        SDL_Texture* t = textureOf(renderer_, e.surface);
+        if (!t) return nullptr;
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_FreeSurface(e.surface);
+        e.surface = nullptr;
+        e.texture = t;
+        bytes_ = bytes_ - e.bytes + b;
+        e.bytes = b;
+        return t;
+    }
+    return nullptr;
 }
 
 KeptPicture PictureCache::kept(const PictureFile& file, int w, int h, bool silhouette,
@@ -227,11 +311,12 @@ void PictureCache::ask(const PictureFile& file, int w, int h, bool silhouette) {
 
 void PictureCache::endFrame() {
     ++frame_;
+
     std::erase_if(asks_, [this](const Ask& a) { return a.frame + 1 < frame_; });
 }
 
-void PictureCache::fitBudget() {
-    while (bytes_ > kBudgetBytes) {
+void PictureCache::fitBudget(size_t room) {
+    while (bytes_ + room > kBudgetBytes) {
         auto oldest = entries_.end();
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if (it->lastUsed < frame_ &&
@@ -239,14 +324,21 @@ void PictureCache::fitBudget() {
                 oldest = it;
         // Everything left is on screen now: the frame under way may pass the budget.
         if (oldest == entries_.end()) return;
-        SDL_DestroyTexture(oldest->texture);
-        bytes_ -= oldest->bytes;
+        drop(*oldest);
         entries_.erase(oldest);
     }
 }
 
+void PictureCache::drop(Entry& e) {
+    if (e.texture) SDL_DestroyTexture(e.texture);
+    if (e.surface) SDL_FreeSurface(e.surface);
+    bytes_ -= e.bytes;
+    e.texture = nullptr;
+    e.surface = nullptr;
+}
+
 void PictureCache::clear() {
-    for (Entry& e : entries_) SDL_DestroyTexture(e.texture);
+    for (Entry& e : entries_) drop(e);
     entries_.clear();
     asks_.clear();
     bytes_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
-// Pictures rasterised by SDL_image's SVG loader, kept as textures per pixel size. The cache
+// Pictures rasterised by SDL_image's SVG loader, kept per pixel size: as textures on the GPU,
+// as the loader's own pixels on the software renderer (blended straight into the target). The cache
 // is bounded: past its budget the pictures drawn longest ago go first (those of the rooms
 // left behind), never one drawn in the frame under way.
 #include <SDL.h>
@@ -17,18 +18,26 @@ namespace plat {
 // its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.
 SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
 
+// The `part` of `s` (32 bits a pixel, laid out as ARGB8888) as an ARGB8888 surface that takes
+// over its pixels, rows moved up in place, so no second buffer is needed; `s` is freed. Null
+// on failure.
+SDL_Surface* keepPart(SDL_Surface* s, SDL_Rect part);
+
 // A texture holding the surface's pixels; on the software renderer one whose pixels can be
 // read in place through SDL_LockTexture (SdlCanvas::blitDirect blends them itself).
 SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s);
 
-// A kept picture: its texture holds only the part of the w x h picture that has any ink
+// A kept picture: its pixels (a texture, or on the software renderer a surface) hold only the part
+// of the w x h picture that has any ink
 // (`crop`, in the picture's pixels), so its empty margins cost neither memory nor blending.
 struct KeptPicture {
+    // One of the two: a surface on the software renderer until SDL must draw it itself.
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
     SDL_Rect crop{0, 0, 0, 0};
     bool opaque = false;  // every pixel of the whole picture fully covers what lies under it
-    explicit operator bool() const { return texture != nullptr; }
+    explicit operator bool() const { return texture != nullptr || surface != nullptr; }
 };
 
 class PictureCache {
@@ -47,6 +56,8 @@ class PictureCache {
     // when none is), without rasterising anything.
     KeptPicture kept(const PictureFile& file, int w, int h, bool silhouette, bool* isExact);
     // Whether `file` is kept at exactly w x h.
+    // A texture of a kept picture for SDL to draw; a kept surface's pixels move into one.
+    SDL_Texture* texture(const KeptPicture& k);
     bool has(const PictureFile& file, int w, int h, bool silhouette) const;
     // Whether w x h of `file` was asked for in this frame or the one before (a picture that
     // stands still asks twice for the same size).
@@ -70,11 +81,12 @@ class PictureCache {
         int w, h;
         bool silhouette;
         SDL_Texture* texture;
+        SDL_Surface* surface;
         SDL_Rect crop;
         bool opaque;
-        size_t bytes;
+        size_t bytes;  // the pixels' memory, margins moved out included
         uint64_t lastUsed;
-        KeptPicture kept() const { return {texture, w, h, crop, opaque}; }
+        KeptPicture kept() const { return {texture, surface, w, h, crop, opaque}; }
     };
     struct Ask {
         const void* file;
@@ -82,7 +94,9 @@ class PictureCache {
         bool silhouette;
         uint64_t frame;
     };
-    void fitBudget();
+    // Drops the pictures drawn longest ago until `room` more bytes fit.
+    void fitBudget(size_t room);
+    void drop(Entry& e);
 
     SDL_Renderer* renderer_;
     std::vector<Entry> entries_;

@@ -224,18 +224,32 @@ bool SdlCanvas::blitDirect(SDL_Texture* tex, int x, int y, bool opaque) {
     if (!SDL_IntersectRect(&to, &bounds, &box)) return true;
     SDL_RenderFlush(renderer_);
     if (SDL_LockTexture(tex, nullptr, &texels, &texPitch) != 0) return false;
-    if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) {
-        SDL_UnlockTexture(tex);
-        return false;
-    }
+    const bool done = blendInto(texels, texPitch, box, x, y, opaque);
+    SDL_UnlockTexture(tex);
+    return done;
+}
+
+bool SdlCanvas::blitDirect(SDL_Surface* s, int x, int y, bool opaque) {
+    if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(s)) return false;
+    SDL_Rect bounds;
+    if (!drawableArea(&bounds)) return true;
+    SDL_Rect to{x, y, s->w, s->h}, box;
+    if (!SDL_IntersectRect(&to, &bounds, &box)) return true;
+    SDL_RenderFlush(renderer_);
+    return blendInto(s->pixels, s->pitch, box, x, y, opaque);
+}
+
+bool SdlCanvas::blendInto(const void* pixels, int fromPitch, SDL_Rect box, int x, int y,
+                          bool opaque) {
+    if (SDL_MUSTLOCK(pixels_) && SDL_LockSurface(pixels_) != 0) return false;
     const int pitch = pixels_->pitch, bw = box.w;
     auto* base = static_cast<uint8_t*>(pixels_->pixels);
-    const auto* from = static_cast<const uint8_t*>(texels);
+    const auto* from = static_cast<const uint8_t*>(pixels);
     for (int row = box.y; row < box.y + box.h; ++row) {
         uint32_t* d =
             reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(row) * pitch) + box.x;
         const auto* src =
-            reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(row - y) * texPitch) +
+            reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(row - y) * fromPitch) +
             (box.x - x);
         if (opaque) {
             std::memcpy(d, src, static_cast<size_t>(bw) * 4);
@@ -244,7 +258,6 @@ bool SdlCanvas::blitDirect(SDL_Texture* tex, int x, int y, bool opaque) {
         blendOver(d, src, bw);
     }
     if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
-    SDL_UnlockTexture(tex);
     return true;
 }
 

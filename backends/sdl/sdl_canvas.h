@@ -125,6 +125,11 @@ class SdlCanvas : public Canvas {
     // Copies (opaque) or blends a streaming texture onto the target's pixels with its
     // corner at output pixel (x, y), exactly as SDL's blit would; false when it cannot.
     bool blitDirect(SDL_Texture* tex, int x, int y, bool opaque);
+    // The same from an ARGB8888 surface's pixels.
+    bool blitDirect(SDL_Surface* s, int x, int y, bool opaque);
+    // Copies or blends the `box` of the target (already within what may be drawn) from
+    // pixels whose corner is at (x, y).
+    bool blendInto(const void* from, int pitch, SDL_Rect box, int x, int y, bool opaque);
     bool offPicture(const Bounds& local, float pad, const Affine& m) const;
     // Draws what `draw` sends to triangles() from a kept texture when it can; false when
     // the caller must draw it itself.

@@ -81,20 +81,21 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     const float a = std::clamp(opacity, 0.0f, 1.0f) * (sil ? static_cast<float>(solid.a) / 255 : 1);
     const auto alpha = static_cast<Uint8>(std::clamp(std::lround(a * 255), 0L, 255L));
     const Color tint = sil ? solid : Color{255, 255, 255, 255};
-    SDL_Texture* tex = pic.texture;
-    // A draft is shown for one frame: nearest is far quicker to scale in software.
-    SDL_SetTextureScaleMode(tex, exact || draft_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // Pictures SDL draws need a texture; those blended here are read where they lie.
+    SDL_Texture* tex = nullptr;
+    auto texture = [&] {
+        if (!tex && (tex = pictureCache_.texture(pic)))
+            // A draft is shown for one frame: nearest is far quicker to scale in software.
+            SDL_SetTextureScaleMode(tex,
+                                    exact || draft_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+        return tex;
+    };
     // The inked part's share of the whole picture, along each side.
     const float u0 = static_cast<float>(pic.crop.x) / static_cast<float>(pic.w),
                 u1 = static_cast<float>(pic.crop.x + pic.crop.w) / static_cast<float>(pic.w),
                 v0 = static_cast<float>(pic.crop.y) / static_cast<float>(pic.h),
                 v1 = static_cast<float>(pic.crop.y + pic.crop.h) / static_cast<float>(pic.h);
     if (m.b == 0 && m.c == 0) {
-        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(tex, alpha);
-        // An opaque picture drawn whole covers what lies under it: copied, not blended.
-        SDL_SetTextureBlendMode(
-            tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         const bool flipX = p1.x < p0.x, flipY = p3.y < p0.y;
         const float bx = std::min(p0.x, p2.x), by = std::min(p0.y, p2.y),
                     bw = std::fabs(p2.x - p0.x), bh = std::fabs(p2.y - p0.y);
@@ -134,8 +135,16 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         if (exact && !flipX && !flipY && pixels_ && alpha == 255 && !sil) {
             const int ox = static_cast<int>(bx * outScaleX_),
                       oy = static_cast<int>(by * outScaleY_);
-            if (blitDirect(tex, ox + pic.crop.x, oy + pic.crop.y, pic.opaque)) return;
+            if (pic.surface ? blitDirect(pic.surface, ox + pic.crop.x, oy + pic.crop.y, pic.opaque)
+                            : blitDirect(pic.texture, ox + pic.crop.x, oy + pic.crop.y, pic.opaque))
+                return;
         }
+        if (!texture()) return;
+        SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(tex, alpha);
+        // An opaque picture drawn whole covers what lies under it: copied, not blended.
+        SDL_SetTextureBlendMode(
+            tex, pic.opaque && alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
         if (flipX) flip |= SDL_FLIP_HORIZONTAL;
         if (flipY) flip |= SDL_FLIP_VERTICAL;
@@ -150,6 +159,7 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     }
     // Turned or skewed: two textured triangles over the inked part of the box.
     flushClear();
+    if (!texture()) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(tex, 255);
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
