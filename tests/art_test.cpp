@@ -394,6 +394,42 @@ TEST_F(Game, APictureKeptByItsInkDrawsAsTheWholePictureWould) {
     }
 }
 
+// A picture's inked part is kept in the loader's own memory, its rows moved up in place: every
+// pixel of the part must come through, and the surface must free that memory as its own.
+TEST(PictureCache, APartKeptInPlaceHoldsThePixelsItCovers) {
+    struct Case {
+        const char* what;
+        SDL_Rect part;
+    };
+    const Case cases[] = {{"whole", {0, 0, 7, 5}},
+                          {"inner", {2, 1, 3, 3}},
+                          {"bottom row", {0, 4, 7, 1}},
+                          {"right column", {6, 0, 1, 5}},
+                          {"lower right corner", {3, 2, 4, 3}},
+                          {"top rows", {0, 0, 7, 2}}};
+    auto value = [](int x, int y) { return 0xFF000000u | static_cast<uint32_t>(x << 8 | y); };
+    for (const Case& c : cases) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 7, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(s, nullptr);
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                    value(x, y);
+        SDL_Surface* k = plat::keepPart(s, c.part);
+        ASSERT_NE(k, nullptr) << c.what;
+        EXPECT_EQ(k->w, c.part.w) << c.what;
+        EXPECT_EQ(k->h, c.part.h) << c.what;
+        EXPECT_EQ(k->format->format, SDL_PIXELFORMAT_ARGB8888) << c.what;
+        for (int y = 0; y < k->h; ++y)
+            for (int x = 0; x < k->w; ++x)
+                EXPECT_EQ(reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(k->pixels) +
+                                                            y * k->pitch)[x],
+                          value(c.part.x + x, c.part.y + y))
+                    << c.what << " at " << x << "," << y;
+        SDL_FreeSurface(k);
+    }
+}
+
 // The canvas blends pictures into the target's pixels itself; SDL's own blit is the measure,
 // for every source colour, alpha and background, on both 32-bit targets it draws into, in
 // runs of every length the four-at-a-time loop splits differently.
