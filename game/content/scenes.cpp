@@ -126,4 +126,10 @@ const SceneRow* sceneRow(int frame) {
     return nullptr;
 }
 
+const SceneRow* sceneRow(std::string_view label) {
+    for (const auto& s : kScenes)
+        if (s.label == label) return &s;
+    return nullptr;
+}
+
 }  // namespace game

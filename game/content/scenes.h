@@ -48,5 +48,6 @@ struct SceneRow {
 
 const std::vector<SceneRow>& sceneTable();
 const SceneRow* sceneRow(int frame);
+const SceneRow* sceneRow(std::string_view label);  // nullptr: no such scene
 
 }  // namespace game

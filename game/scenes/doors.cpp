@@ -45,9 +45,8 @@ void arm(Clip& c, const Door& d) {
 }
 
 std::string titleOf(std::string_view label) {
-    for (const auto& sc : sceneTable())
-        if (sc.label == label) return std::string(sc.title);
-    return std::string(label);
+    const SceneRow* sc = sceneRow(label);
+    return std::string(sc ? sc->title : label);
 }
 
 // The sign under a door: the room's name on a dark strip, like the arrows' names. Drawn

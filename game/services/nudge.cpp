@@ -69,12 +69,6 @@ bool all(const auto& flags) {
     return true;
 }
 
-const SceneRow* sceneRow(std::string_view label) {
-    for (const auto& s : sceneTable())
-        if (s.label == label) return &s;
-    return nullptr;
-}
-
 const SceneLink* linkOf(std::string_view label) {
     for (const auto& s : kSceneMap)
         if (s.label == label) return &s;
@@ -200,17 +194,18 @@ class Planner {
                 if (!held(p.item)) open = false;
                 return {View::Examine, {}, 0, p.item};
             case Holder::SpotEnd:
-            case Holder::SpotAnim: {
-                const UseSpot* s = depth < 4 ? spotNamed(p.spot) : nullptr;
-                if (!s || p.in == Holder::SpotAnim || !spotDone(*s)) open = false;
-                if (!s) return {};
-                return viewOf(s->at, open, depth + 1);
-            }
+            case Holder::SpotAnim:
             case Holder::SpotWait: {
-                // seen only before and between the spot's uses
+                // An end look shows once the spot is done, a waiting one until then.
                 const UseSpot* s = depth < 4 ? spotNamed(p.spot) : nullptr;
-                if (!s || spotDone(*s)) open = false;
-                if (!s) return {};
+                if (!s) {
+                    open = false;
+                    return {};
+                }
+                const bool shown = p.in == Holder::SpotWait  ? !spotDone(*s)
+                                   : p.in == Holder::SpotEnd ? spotDone(*s)
+                                                             : false;
+                if (!shown) open = false;
                 return viewOf(s->at, open, depth + 1);
             }
         }

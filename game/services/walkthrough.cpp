@@ -44,19 +44,13 @@ std::string item(int n) {
     return "the " + std::string(itemRow(n).name);
 }
 
-const SceneRow* scene(std::string_view label) {
-    for (const auto& s : sceneTable())
-        if (s.label == label) return &s;
-    return nullptr;
-}
-
 std::string room(std::string_view label) {
-    const SceneRow* s = scene(label);
+    const SceneRow* s = sceneRow(label);
     return s ? std::string(s->title) : std::string(label);
 }
 
 std::string hotspot(std::string_view label, int n) {
-    const SceneRow* s = scene(label);
+    const SceneRow* s = sceneRow(label);
     if (!s || n < 1 || n > static_cast<int>(s->spots.size())) return "a close look";
     return std::string(s->spots[static_cast<size_t>(n - 1)].name);
 }

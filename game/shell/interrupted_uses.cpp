@@ -12,9 +12,7 @@ void completeInputOnCalls() {
     for (const UseSpot& r : useSpots()) {
         if (r.call == InputOnCall::None || r.steps.empty()) continue;
         if (!(MyVar.*r.steps.back().flag)) continue;
-        const SceneRow* sc = nullptr;
-        for (const auto& s : sceneTable())
-            if (s.label == r.at.scene) sc = &s;
+        const SceneRow* sc = sceneRow(r.at.scene);
         if (!sc || sc->controller.pairs == 0) continue;
         plat::List& list = MyVar.marr(sc->controller.list);
         bool listed = false;

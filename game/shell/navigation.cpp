@@ -18,9 +18,8 @@ void Ads::EnabledFunc() {
 
 namespace {
 std::string roomTitle(std::string_view label) {
-    for (const auto& s : sceneTable())
-        if (s.label == label) return std::string(s.title);
-    return {};
+    const SceneRow* s = sceneRow(label);
+    return s ? std::string(s->title) : std::string();
 }
 
 void showAsButton(Clip& c) {
