@@ -1,13 +1,14 @@
 // Measures the page as a phone would get it: what it downloads (gzip), the time from
 // navigation to the first frame in headless Chromium, and processor time per second while
 // resting in a scene. scripts/bench-web.sh builds the page and runs this.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { gzipSync, constants } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 // playwright-core as the browser test's set-up installed it.
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
 import { serve } from '../../scripts/serve-web.mjs';
+import { intoScene, treeCpuSeconds } from './common.mjs';
 
 const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const webDir = join(repo, 'build/web');
@@ -55,47 +56,11 @@ console.log(`first contentful paint: median ${median(paints).toFixed(0)} ms ` +
             `(runs ${paints.map((x) => x.toFixed(0)).join(', ')})`);
 
 // 3. Resting in the first scene: main-thread task time and whole-browser processor time.
-// Every process below this one: Chromium and its renderer, GPU and utility processes.
-function treeCpuSeconds(rootPid = process.pid) {
-  const hz = 100;  // USER_HZ on Linux
-  const procs = new Map();
-  for (const d of readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      procs.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / hz });
-    } catch {}
-  }
-  let total = 0;
-  for (const [pid, p] of procs) {
-    if (pid === rootPid) continue;
-    for (let q = pid; q > 1; q = procs.get(q)?.ppid ?? 0)
-      if (q === rootPid) { total += p.cpu; break; }
-  }
-  return total;
-}
 const ctx = await browser.newContext(phone);
 const page = await ctx.newPage();
 await page.goto(url);
 const value = (n) => page.evaluate((x) => window.escapeTest.value(x), n);
-const until = (n, w) => page.waitForFunction(([x, y]) => window.escapeTest.value(x) === y, [n, w],
-                                              { timeout: 30_000, polling: 50 });
-const tap = async (path) => {
-  const p = await page.evaluate((q) => window.escapeTest.point(q), path);
-  await page.touchscreen.tap(p.x, p.y);
-};
-await until('root.currentLabel', '"playpage"');
-// The splash's full-screen advertisement covers the menu until it is closed.
-await until('sim.interstitial.visible', 'true');
-await tap('sim.interstitial.close');
-await page.waitForTimeout(500);
-await tap('play_btn');
-await until('root.currentLabel', '"instrcutionpage"');
-await until('next_btn.buttonMode', 'true');
-await tap('next_btn');
-await until('root.currentLabel', '"main"');
-await until('Ads.inputLocked', 'false');
+await intoScene(page);
 await page.waitForTimeout(2000);
 const cdp = await ctx.newCDPSession(page);
 await cdp.send('Performance.enable');

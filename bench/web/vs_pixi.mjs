@@ -4,12 +4,13 @@
 // and memory resting (JS heap after a collection, plus the wasm memory for ours). Paired runs,
 // each page in a fresh browser, alternating which goes first; min/median/max of each and of
 // the ratios ours / peer of the pairs. scripts/bench-web.sh --vs-pixi builds both and runs this.
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { gzipSync, constants } from 'node:zlib';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
 import { serve } from '../../scripts/serve-web.mjs';
+import { intoScene, treeCpuSeconds } from './common.mjs';
 
 const repo = resolve(fileURLToPath(new URL('../..', import.meta.url)));
 const runs = Number(process.env.RUNS || 4);
@@ -38,42 +39,6 @@ pages.escape.gzipNoArt = pages.escape.files.reduce((a, f) => {
 pages.escape.svgBytes = (readFileSync(join(pages.escape.dir, 'escape.wasm')).toString('latin1')
   .match(pictures) ?? []).reduce((a, t) => a + t.length, 0);
 
-function treeCpuSeconds(rootPid) {
-  const procs = new Map();
-  for (const d of readdirSync('/proc')) {
-    if (!/^\d+$/.test(d)) continue;
-    try {
-      const stat = readFileSync(`/proc/${d}/stat`, 'utf8');
-      const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      procs.set(Number(d), { ppid: Number(f[1]), cpu: (Number(f[11]) + Number(f[12])) / 100 });
-    } catch {}
-  }
-  let total = 0;
-  for (const [pid, p] of procs)
-    for (let q = pid; q > 1; q = procs.get(q)?.ppid ?? 0)
-      if (q === rootPid) { total += p.cpu; break; }
-  return total;
-}
-
-// The game's page: through the splash, Play and Next into its first scene, where it rests.
-async function intoScene(page) {
-  const until = (n, w) => page.waitForFunction(([x, y]) => window.escapeTest.value(x) === y, [n, w],
-                                               { timeout: 30_000, polling: 50 });
-  const tap = async (path) => {
-    const p = await page.evaluate((q) => window.escapeTest.point(q), path);
-    await page.touchscreen.tap(p.x, p.y);
-  };
-  await until('root.currentLabel', '"playpage"');
-  await until('sim.interstitial.visible', 'true');
-  await tap('sim.interstitial.close');
-  await page.waitForTimeout(500);
-  await tap('play_btn');
-  await until('root.currentLabel', '"instrcutionpage"');
-  await until('next_btn.buttonMode', 'true');
-  await tap('next_btn');
-  await until('root.currentLabel', '"main"');
-  await until('Ads.inputLocked', 'false');
-}
 
 async function measure(name, server) {
   const browser = await chromium.launch({
