@@ -186,10 +186,10 @@ TEST(StateSchema, ResetsSetTheirFieldsBackToTheStart) {
         game::StateRefs r = s.refs();
         int32_t n = 0;
         for (const auto& f : game::stateSchema())
-            if (f.access.set) f.access.set(r, unusual(f.kind, ++n));
+            if (f.access.sets()) f.access.set(r, unusual(f.kind, ++n));
         game::resetFields(r, by);
         for (const auto& f : game::stateSchema()) {
-            if (!f.access.start || f.kind == FieldKind::Handle || f.stored == Stored::Again)
+            if (!f.access.starts() || f.kind == FieldKind::Handle || f.stored == Stored::Again)
                 continue;
             SCOPED_TRACE(std::string(f.name) + " by " + std::to_string(by));
             if (f.resetBy & by)

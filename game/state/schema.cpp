@@ -1,9 +1,13 @@
 #include "game/state/schema.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <deque>
+#include <iterator>
 #include <set>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "game/state/bounds.h"
 #include "game/state/record.h"
@@ -95,14 +99,46 @@ void fromValue(T& x, const Value& v) {
     }
 }
 
+// A row names its field by the field's offset in its group (the groups are plain structs),
+// so the rows are constants and one set of functions serves every field of a type.
 template <class G, class T>
-FieldAccess of(T G::*m) {
-    FieldAccess a;
-    a.get = [m](const StateRefs& v) { return toValue(groupOf<G>(v)->*m); };
-    a.set = [m](StateRefs& v, const Value& x) { fromValue(groupOf<G>(v)->*m, x); };
-    a.reset = [m](StateRefs& v) { groupOf<G>(v)->*m = startOf<G>().*m; };
-    a.start = [m] { return toValue(startOf<G>().*m); };
-    return a;
+T& fieldAt(G& g, uintptr_t at) {
+    static_assert(std::is_standard_layout_v<G>);
+    return *reinterpret_cast<T*>(reinterpret_cast<char*>(&g) + at);
+}
+
+template <class G, class T>
+const T& fieldAt(const G& g, uintptr_t at) {
+    return *reinterpret_cast<const T*>(reinterpret_cast<const char*>(&g) + at);
+}
+
+template <class G, class T>
+constexpr FieldOps kMemberOps{
+    [](const StateRefs& v, uintptr_t at) {
+        return toValue(fieldAt<G, T>(std::as_const(*groupOf<G>(v)), at));
+    },
+    [](StateRefs& v, uintptr_t at, const Value& x) {
+        fromValue(fieldAt<G, T>(*groupOf<G>(v), at), x);
+    },
+    [](StateRefs& v, uintptr_t at) {
+        fieldAt<G, T>(*groupOf<G>(v), at) = fieldAt<G, T>(startOf<G>(), at);
+    },
+    [](uintptr_t at) { return toValue(fieldAt<G, T>(startOf<G>(), at)); },
+};
+
+// The access of field m of group G, as a constant (offsetof wants the names, not a member
+// pointer, to be constant).
+#define FIELD(G, m)                                    \
+    FieldAccess {                                      \
+        &kMemberOps<G, decltype(G::m)>, offsetof(G, m) \
+    }
+
+// The same from a member pointer known only when the program runs.
+template <class G, class T>
+FieldAccess fieldOf(T G::*m) {
+    const G& g = startOf<G>();
+    return {&kMemberOps<G, T>, static_cast<uintptr_t>(reinterpret_cast<const char*>(&(g.*m)) -
+                                                      reinterpret_cast<const char*>(&g))};
 }
 
 // Far above any real game (about nine and a half years of play), and its score still fits.
@@ -114,14 +150,17 @@ double mostHotspots() {
 }
 
 // Hotspot list n of MyVar, reached through its index.
-FieldAccess listAccess(int n) {
-    FieldAccess a;
-    a.get = [n](const StateRefs& v) { return Value(v.my->marr(n)); };
-    a.set = [n](StateRefs& v, const Value& x) { v.my->marr(n) = x.asList(); };
-    a.reset = [n](StateRefs& v) { v.my->marr(n) = MyVarT::startList(n); };
-    a.start = [n] { return Value(MyVarT::startList(n)); };
-    return a;
-}
+constexpr FieldOps kListOps{
+    [](const StateRefs& v, uintptr_t n) { return Value(v.my->marr(static_cast<int>(n))); },
+    [](StateRefs& v, uintptr_t n, const Value& x) { v.my->marr(static_cast<int>(n)) = x.asList(); },
+    [](StateRefs& v, uintptr_t n) {
+        v.my->marr(static_cast<int>(n)) = MyVarT::startList(static_cast<int>(n));
+    },
+    [](uintptr_t n) { return Value(MyVarT::startList(static_cast<int>(n))); },
+};
+
+constexpr FieldOps kAnsOps{[](const StateRefs& v, uintptr_t) { return Value(v.ans); }, nullptr,
+                           nullptr, nullptr};
 
 // The record keys of the hotspot lists, MArr1 on: the names a descriptor points at.
 const char* listName(int n) {
@@ -137,202 +176,201 @@ constexpr uint8_t kStart = kControllerStart;
 constexpr uint8_t kPlayAgain = kControllerStart | kResetvaribl;
 
 FieldDesc flagRow(const char* name, bool MyVarT::*m) {
-    return {.name = name, .kind = K::Bool, .stored = S::Yes, .resetBy = kResetFun, .access = of(m)};
+    return {.name = name,
+            .kind = K::Bool,
+            .stored = S::Yes,
+            .resetBy = kResetFun,
+            .access = fieldOf(m)};
 }
 
+constexpr Owner A = Owner::AdsField, R = Owner::RecordOnly;
+
+// The record, in the order the save lays it out, up to the rows the content tables make.
+constexpr FieldDesc kRecordHead[] = {
+    {.name = "clueArr",
+     .owner = A,
+     .kind = K::List,
+     .stored = S::AsStart,
+     .absentReadsStart = true,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, clueArr)},
+    {.name = "lastFrame",
+     .kind = K::Int,
+     .stored = S::Yes,
+     .resetBy = kResetFun,
+     .access = FIELD(MyVarT, lastFrame)},
+    {.name = "timeCnt",
+     .owner = A,
+     .kind = K::Number,
+     .stored = S::Yes,
+     .resetBy = kStart,
+     .clampOnRead = Range{0, 480},
+     .access = FIELD(ClockFields, timeCnt)},
+    {.name = "gameStatus",
+     .owner = A,
+     .kind = K::Bool,
+     .stored = S::Yes,
+     .resetBy = kStart,
+     .access = FIELD(ClockFields, gameStatus)},
+    {.name = "bgSndObj",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .access = FIELD(SoundFields, bgSndObj)},
+    {.name = "gid",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .access = FIELD(ClockFields, gid)},
+    {.name = "cleartimer", .owner = R, .kind = K::Handle, .stored = S::Empty},
+    {.name = "backArray",
+     .owner = A,
+     .kind = K::List,
+     .stored = S::Yes,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, backArray)},
+    {.name = "unusedClipA",
+     .key = "objClip",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .access = FIELD(KeptFields, unusedClipA)},
+    {.name = "unusedClipB",
+     .key = "hitClip2",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .access = FIELD(KeptFields, unusedClipB)},
+    {.name = "min",
+     .owner = A,
+     .kind = K::Text,
+     .stored = S::Yes,
+     .resetBy = kStart,
+     .digits = Range{0, kMostSeconds / 60},
+     .access = FIELD(ClockFields, min)},
+    {.name = "sec",
+     .owner = A,
+     .kind = K::Text,
+     .stored = S::Yes,
+     .resetBy = kStart,
+     .digits = Range{0, 59},
+     .access = FIELD(ClockFields, sec)},
+    {.name = "ksk", .owner = A, .kind = K::Int, .stored = S::Yes, .access = FIELD(KeptFields, ksk)},
+    {.name = "objectTaken",
+     .owner = A,
+     .kind = K::Int,
+     .stored = S::Yes,
+     .access = FIELD(KeptFields, objectTaken)},
+    {.name = "timerunss",
+     .owner = A,
+     .kind = K::Int,
+     .stored = S::Yes,
+     .resetBy = kPlayAgain,
+     .range = Range{0, kMostSeconds},
+     .access = FIELD(ClockFields, timerunss)},
+    {.name = "subSoundObj",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .access = FIELD(SoundFields, subSoundObj)},
+    {.name = "score",
+     .owner = A,
+     .kind = K::Int,
+     .stored = S::Yes,
+     .resetBy = kPlayAgain,
+     .range = Range{0, 7 * kMostSeconds},
+     .access = FIELD(ClockFields, score)},
+    {.name = "anothermov",
+     .owner = A,
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .clearedOnLoad = true,
+     .access = FIELD(InventoryFields, anothermov)},
+    {.name = "ans", .owner = R, .kind = K::Int, .stored = S::WriteOnly, .access = {&kAnsOps}},
+    {.name = "pFrame",
+     .owner = A,
+     .kind = K::Text,
+     .stored = S::Yes,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, pFrame)},
+    {.name = "gesec",
+     .owner = A,
+     .kind = K::Int,
+     .stored = S::Yes,
+     .access = FIELD(KeptFields, gesec)},
+    {.name = "puzzlearry",
+     .owner = A,
+     .kind = K::List,
+     .stored = S::Yes,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, puzzlearry)},
+    {.name = "arr",
+     .owner = A,
+     .kind = K::List,
+     .stored = S::Yes,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, arr)},
+    // The same key again: its value replaces arr's and the place stays.
+    {.name = "dummyarry",
+     .key = "arr",
+     .owner = A,
+     .kind = K::List,
+     .stored = S::Yes,
+     .onlyStart = true,
+     .access = FIELD(KeptFields, dummyarry)},
+    {.name = "sub", .owner = A, .kind = K::Int, .stored = S::Yes, .access = FIELD(KeptFields, sub)},
+    {.name = "mm", .owner = A, .kind = K::Int, .stored = S::Yes, .access = FIELD(KeptFields, mm)},
+    {.name = "array",
+     .owner = A,
+     .kind = K::Items,
+     .stored = S::Yes,
+     .resetBy = kPlayAgain,
+     // .most: one per slot (set from MyVar's slot count)
+     .heldAreTaken = true,
+     .access = FIELD(InventoryFields, array)},
+    {.name = "lastFrame", .kind = K::Int, .stored = S::Again, .access = FIELD(MyVarT, lastFrame)},
+    {.name = "TopCount",
+     .kind = K::Int,
+     .stored = S::Yes,
+     .resetBy = kResetFun,
+     // .range: up to mostHotspots()
+     .access = FIELD(MyVarT, TopCount)},
+    {.name = "ZoomCount",
+     .kind = K::Text,
+     .stored = S::Yes,
+     .resetBy = kResetFun,
+     .onlyStart = true,
+     .access = FIELD(MyVarT, ZoomCount)},
+    {.name = "NCount", .kind = K::Int, .stored = S::Yes, .access = FIELD(MyVarT, NCount)},
+    {.name = "cnt", .kind = K::Int, .stored = S::Yes, .access = FIELD(MyVarT, cnt)},
+    {.name = "ClueCount", .kind = K::Int, .stored = S::Yes, .access = FIELD(MyVarT, ClueCount)},
+    {.name = "menu_clicked",
+     .kind = K::Bool,
+     .stored = S::Yes,
+     .access = FIELD(MyVarT, menu_clicked)},
+    // reset_fun leaves HitClip to the next first entry.
+    {.name = "HitClip", .kind = K::Bool, .stored = S::Yes, .access = FIELD(MyVarT, HitClip)},
+    {.name = "EntClip", .kind = K::Bool, .stored = S::Yes, .access = FIELD(MyVarT, EntClip)},
+    {.name = "down_num",
+     .kind = K::Int,
+     .stored = S::Yes,
+     .resetBy = kResetFun,
+     .range = Range{0, 1},
+     .access = FIELD(MyVarT, down_num)},
+    {.name = "ZoomClip",
+     .kind = K::Handle,
+     .stored = S::Empty,
+     .resetBy = kResetFun,
+     .clearedOnLoad = true,
+     .access = FIELD(MyVarT, ZoomClip)},
+};
+
 std::vector<FieldDesc> buildSchema() {
-    const Owner A = Owner::AdsField, R = Owner::RecordOnly;
-    std::vector<FieldDesc> t{
-        // The record, in the order the save lays it out.
-        {.name = "clueArr",
-         .owner = A,
-         .kind = K::List,
-         .stored = S::AsStart,
-         .absentReadsStart = true,
-         .onlyStart = true,
-         .access = of(&KeptFields::clueArr)},
-        {.name = "lastFrame",
-         .kind = K::Int,
-         .stored = S::Yes,
-         .resetBy = kResetFun,
-         .access = of(&MyVarT::lastFrame)},
-        {.name = "timeCnt",
-         .owner = A,
-         .kind = K::Number,
-         .stored = S::Yes,
-         .resetBy = kStart,
-         .clampOnRead = Range{0, 480},
-         .access = of(&ClockFields::timeCnt)},
-        {.name = "gameStatus",
-         .owner = A,
-         .kind = K::Bool,
-         .stored = S::Yes,
-         .resetBy = kStart,
-         .access = of(&ClockFields::gameStatus)},
-        {.name = "bgSndObj",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .access = of(&SoundFields::bgSndObj)},
-        {.name = "gid",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .access = of(&ClockFields::gid)},
-        {.name = "cleartimer", .owner = R, .kind = K::Handle, .stored = S::Empty},
-        {.name = "backArray",
-         .owner = A,
-         .kind = K::List,
-         .stored = S::Yes,
-         .onlyStart = true,
-         .access = of(&KeptFields::backArray)},
-        {.name = "unusedClipA",
-         .key = "objClip",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .access = of(&KeptFields::unusedClipA)},
-        {.name = "unusedClipB",
-         .key = "hitClip2",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .access = of(&KeptFields::unusedClipB)},
-        {.name = "min",
-         .owner = A,
-         .kind = K::Text,
-         .stored = S::Yes,
-         .resetBy = kStart,
-         .digits = Range{0, kMostSeconds / 60},
-         .access = of(&ClockFields::min)},
-        {.name = "sec",
-         .owner = A,
-         .kind = K::Text,
-         .stored = S::Yes,
-         .resetBy = kStart,
-         .digits = Range{0, 59},
-         .access = of(&ClockFields::sec)},
-        {.name = "ksk",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .access = of(&KeptFields::ksk)},
-        {.name = "objectTaken",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .access = of(&KeptFields::objectTaken)},
-        {.name = "timerunss",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .resetBy = kPlayAgain,
-         .range = Range{0, kMostSeconds},
-         .access = of(&ClockFields::timerunss)},
-        {.name = "subSoundObj",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .access = of(&SoundFields::subSoundObj)},
-        {.name = "score",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .resetBy = kPlayAgain,
-         .range = Range{0, 7 * kMostSeconds},
-         .access = of(&ClockFields::score)},
-        {.name = "anothermov",
-         .owner = A,
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .clearedOnLoad = true,
-         .access = of(&InventoryFields::anothermov)},
-        {.name = "ans",
-         .owner = R,
-         .kind = K::Int,
-         .stored = S::WriteOnly,
-         .access = {.get = [](const StateRefs& v) { return Value(v.ans); }}},
-        {.name = "pFrame",
-         .owner = A,
-         .kind = K::Text,
-         .stored = S::Yes,
-         .onlyStart = true,
-         .access = of(&KeptFields::pFrame)},
-        {.name = "gesec",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .access = of(&KeptFields::gesec)},
-        {.name = "puzzlearry",
-         .owner = A,
-         .kind = K::List,
-         .stored = S::Yes,
-         .onlyStart = true,
-         .access = of(&KeptFields::puzzlearry)},
-        {.name = "arr",
-         .owner = A,
-         .kind = K::List,
-         .stored = S::Yes,
-         .onlyStart = true,
-         .access = of(&KeptFields::arr)},
-        // The same key again: its value replaces arr's and the place stays.
-        {.name = "dummyarry",
-         .key = "arr",
-         .owner = A,
-         .kind = K::List,
-         .stored = S::Yes,
-         .onlyStart = true,
-         .access = of(&KeptFields::dummyarry)},
-        {.name = "sub",
-         .owner = A,
-         .kind = K::Int,
-         .stored = S::Yes,
-         .access = of(&KeptFields::sub)},
-        {.name = "mm", .owner = A, .kind = K::Int, .stored = S::Yes, .access = of(&KeptFields::mm)},
-        {.name = "array",
-         .owner = A,
-         .kind = K::Items,
-         .stored = S::Yes,
-         .resetBy = kPlayAgain,
-         .most = static_cast<size_t>(startOf<MyVarT>().Ntotal) + 1,  // one per slot
-         .heldAreTaken = true,
-         .access = of(&InventoryFields::array)},
-        {.name = "lastFrame", .kind = K::Int, .stored = S::Again, .access = of(&MyVarT::lastFrame)},
-        {.name = "TopCount",
-         .kind = K::Int,
-         .stored = S::Yes,
-         .resetBy = kResetFun,
-         .range = Range{0, mostHotspots()},
-         .access = of(&MyVarT::TopCount)},
-        {.name = "ZoomCount",
-         .kind = K::Text,
-         .stored = S::Yes,
-         .resetBy = kResetFun,
-         .onlyStart = true,
-         .access = of(&MyVarT::ZoomCount)},
-        {.name = "NCount", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::NCount)},
-        {.name = "cnt", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::cnt)},
-        {.name = "ClueCount", .kind = K::Int, .stored = S::Yes, .access = of(&MyVarT::ClueCount)},
-        {.name = "menu_clicked",
-         .kind = K::Bool,
-         .stored = S::Yes,
-         .access = of(&MyVarT::menu_clicked)},
-        // reset_fun leaves HitClip to the next first entry.
-        {.name = "HitClip", .kind = K::Bool, .stored = S::Yes, .access = of(&MyVarT::HitClip)},
-        {.name = "EntClip", .kind = K::Bool, .stored = S::Yes, .access = of(&MyVarT::EntClip)},
-        {.name = "down_num",
-         .kind = K::Int,
-         .stored = S::Yes,
-         .resetBy = kResetFun,
-         .range = Range{0, 1},
-         .access = of(&MyVarT::down_num)},
-        {.name = "ZoomClip",
-         .kind = K::Handle,
-         .stored = S::Empty,
-         .resetBy = kResetFun,
-         .clearedOnLoad = true,
-         .access = of(&MyVarT::ZoomClip)},
-    };
+    std::vector<FieldDesc> t(std::begin(kRecordHead), std::end(kRecordHead));
+    for (FieldDesc& f : t) {
+        if (f.kind == K::Items) f.most = static_cast<size_t>(startOf<MyVarT>().Ntotal) + 1;
+        if (std::string_view(f.name) == "TopCount") f.range = Range{0, mostHotspots()};
+    }
     const auto& lists = contentBounds().lists;
     for (size_t n = 1; n <= lists.size(); ++n)
         t.push_back({.name = listName(static_cast<int>(n)),
@@ -341,7 +379,7 @@ std::vector<FieldDesc> buildSchema() {
                      .resetBy = kResetFun,
                      .range = Range{1, static_cast<double>(lists[n - 1].hotspots)},
                      .absentReadsStart = true,
-                     .access = listAccess(static_cast<int>(n))});
+                     .access = {&kListOps, n}});
     for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags()})
         for (const auto& f : *g) t.push_back(flagRow(f.name, f.field));
     t.push_back(flagRow("flower", &MyVarT::flower));
@@ -353,7 +391,7 @@ std::vector<FieldDesc> buildSchema() {
                  .kind = K::Bool,
                  .stored = S::ReadOnly,
                  .resetBy = kPlayAgain,
-                 .access = of(&ScreenFields::once)});
+                 .access = FIELD(ScreenFields, once)});
 
     // The running process only.
     struct Plain {
@@ -362,38 +400,38 @@ std::vector<FieldDesc> buildSchema() {
         uint8_t resetBy;
         FieldAccess access;
     };
-    const Plain myVarOnly[] = {
-        {"monopen", K::Bool, kResetFun, of(&MyVarT::monopen)},
-        {"monVal", K::Bool, kResetFun, of(&MyVarT::monVal)},
-        {"Hint_clicked", K::Bool, kResetFun, of(&MyVarT::Hint_clicked)},
-        {"yes_Clicked", K::Bool, kResetFun, of(&MyVarT::yes_Clicked)},
-        {"no_Clicked", K::Bool, kResetFun, of(&MyVarT::no_Clicked)},
-        {"screenDismiss", K::Bool, kResetFun, of(&MyVarT::screenDismiss)},
-        {"bgf", K::Int, kResetFun, of(&MyVarT::bgf)},
-        {"Ntotal", K::Int, kResetFun, of(&MyVarT::Ntotal)},
+    static constexpr Plain myVarOnly[] = {
+        {"monopen", K::Bool, kResetFun, FIELD(MyVarT, monopen)},
+        {"monVal", K::Bool, kResetFun, FIELD(MyVarT, monVal)},
+        {"Hint_clicked", K::Bool, kResetFun, FIELD(MyVarT, Hint_clicked)},
+        {"yes_Clicked", K::Bool, kResetFun, FIELD(MyVarT, yes_Clicked)},
+        {"no_Clicked", K::Bool, kResetFun, FIELD(MyVarT, no_Clicked)},
+        {"screenDismiss", K::Bool, kResetFun, FIELD(MyVarT, screenDismiss)},
+        {"bgf", K::Int, kResetFun, FIELD(MyVarT, bgf)},
+        {"Ntotal", K::Int, kResetFun, FIELD(MyVarT, Ntotal)},
     };
     for (const auto& p : myVarOnly)
         t.push_back({.name = p.name, .kind = p.kind, .resetBy = p.resetBy, .access = p.access});
-    const Plain adsOnly[] = {
-        {"total", K::Int, kPlayAgain, of(&InventoryFields::total)},
-        {"gametimeStart", K::Bool, kStart, of(&ClockFields::gametimeStart)},
-        {"gametimePause", K::Bool, kStart, of(&ClockFields::gametimePause)},
-        {"timedeactive", K::Bool, kStart, of(&ClockFields::timedeactive)},
-        {"adStatus", K::Bool, kNoReset, of(&AdBreakFields::adStatus)},
-        {"smartVis1", K::Bool, kNoReset, of(&AdBreakFields::smartVis1)},
-        {"smartVis2", K::Bool, kNoReset, of(&AdBreakFields::smartVis2)},
-        {"cur_app_id", K::Text, kNoReset, of(&HintFields::cur_app_id)},
-        {"cur_video_zone", K::Text, kNoReset, of(&HintFields::cur_video_zone)},
-        {"videoRequested", K::Bool, kNoReset, of(&HintFields::videoRequested)},
-        {"hasWifi", K::Bool, kNoReset, of(&ConnectivityFields::hasWifi)},
-        {"mutStart", K::Bool, kPlayAgain, of(&SoundFields::mutStart)},
-        {"bg_mut", K::Bool, kPlayAgain, of(&SoundFields::bg_mut)},
-        {"ef_mut", K::Bool, kPlayAgain, of(&SoundFields::ef_mut)},
-        {"Tstr", K::Text, kStart, of(&ScreenFields::Tstr)},
-        {"Rstr", K::Text, kStart, of(&ScreenFields::Rstr)},
-        {"lstr", K::Text, kStart, of(&ScreenFields::lstr)},
-        {"bgChannel", K::Handle, kNoReset, of(&SoundFields::bgChannel)},
-        {"tInt", K::Handle, kNoReset, of(&ClockFields::tInt)},
+    static constexpr Plain adsOnly[] = {
+        {"total", K::Int, kPlayAgain, FIELD(InventoryFields, total)},
+        {"gametimeStart", K::Bool, kStart, FIELD(ClockFields, gametimeStart)},
+        {"gametimePause", K::Bool, kStart, FIELD(ClockFields, gametimePause)},
+        {"timedeactive", K::Bool, kStart, FIELD(ClockFields, timedeactive)},
+        {"adStatus", K::Bool, kNoReset, FIELD(AdBreakFields, adStatus)},
+        {"smartVis1", K::Bool, kNoReset, FIELD(AdBreakFields, smartVis1)},
+        {"smartVis2", K::Bool, kNoReset, FIELD(AdBreakFields, smartVis2)},
+        {"cur_app_id", K::Text, kNoReset, FIELD(HintFields, cur_app_id)},
+        {"cur_video_zone", K::Text, kNoReset, FIELD(HintFields, cur_video_zone)},
+        {"videoRequested", K::Bool, kNoReset, FIELD(HintFields, videoRequested)},
+        {"hasWifi", K::Bool, kNoReset, FIELD(ConnectivityFields, hasWifi)},
+        {"mutStart", K::Bool, kPlayAgain, FIELD(SoundFields, mutStart)},
+        {"bg_mut", K::Bool, kPlayAgain, FIELD(SoundFields, bg_mut)},
+        {"ef_mut", K::Bool, kPlayAgain, FIELD(SoundFields, ef_mut)},
+        {"Tstr", K::Text, kStart, FIELD(ScreenFields, Tstr)},
+        {"Rstr", K::Text, kStart, FIELD(ScreenFields, Rstr)},
+        {"lstr", K::Text, kStart, FIELD(ScreenFields, lstr)},
+        {"bgChannel", K::Handle, kNoReset, FIELD(SoundFields, bgChannel)},
+        {"tInt", K::Handle, kNoReset, FIELD(ClockFields, tInt)},
     };
     for (const auto& p : adsOnly)
         t.push_back({.name = p.name,
@@ -513,7 +551,7 @@ bool FieldDesc::read() const {
 
 bool FieldDesc::printable() const {
     return owner != Owner::RecordOnly && kind != FieldKind::Handle && stored != Stored::Again &&
-           access.get;
+           access.gets();
 }
 
 const std::vector<FieldDesc>& stateSchema() {
@@ -523,7 +561,7 @@ const std::vector<FieldDesc>& stateSchema() {
 
 void resetFields(StateRefs& v, ResetBy by) {
     for (const auto& f : stateSchema())
-        if ((f.resetBy & by) && f.access.reset) f.access.reset(v);
+        if ((f.resetBy & by) && f.access.resets()) f.access.reset(v);
 }
 
 void writeRecord(const StateRefs& v, plat::KeyValueStore& so) {
@@ -574,11 +612,11 @@ std::optional<std::string> checkRecord(const plat::KeyValueStore& so) {
 
 void readRecord(StateRefs& v, const plat::KeyValueStore& so) {
     for (const auto& f : stateSchema()) {
-        if (f.stored == Stored::Empty && f.clearedOnLoad && f.access.reset) {
+        if (f.stored == Stored::Empty && f.clearedOnLoad && f.access.resets()) {
             f.access.reset(v);
             continue;
         }
-        if (!f.read() || !f.access.set) continue;
+        if (!f.read() || !f.access.sets()) continue;
         static const Value none;
         const auto stored = so.read(f.recordKey());
         if (stored && f.clampOnRead)

@@ -4,7 +4,6 @@
 // and its read, and the driver's `print` all work from this table, so a field is added in
 // one place (see the README, "Adding a state field").
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -71,12 +70,28 @@ struct StateRefs {
     int32_t ans = 0;  // written as `ans`: the item number of the item pressed last
 };
 
-// How a descriptor reaches its field; empty for a key with no field.
+// How a descriptor reaches its field: one shared set of functions per group and type of
+// field, given the field's place, so a row is plain data; no functions for a key with no
+// field (and only `get` for a key with no place to read back into).
+struct FieldOps {
+    plat::Value (*get)(const StateRefs&, uintptr_t at);
+    void (*set)(StateRefs&, uintptr_t at, const plat::Value&);
+    void (*reset)(StateRefs&, uintptr_t at);  // to the field's initialiser
+    plat::Value (*start)(uintptr_t at);       // the initialiser's value
+};
+
 struct FieldAccess {
-    std::function<plat::Value(const StateRefs&)> get;
-    std::function<void(StateRefs&, const plat::Value&)> set;
-    std::function<void(StateRefs&)> reset;  // to the field's initialiser
-    std::function<plat::Value()> start;     // the initialiser's value
+    const FieldOps* ops = nullptr;
+    uintptr_t at = 0;  // which field: its offset in its group, or a list's number
+
+    bool gets() const { return ops && ops->get; }
+    bool sets() const { return ops && ops->set; }
+    bool resets() const { return ops && ops->reset; }
+    bool starts() const { return ops && ops->start; }
+    plat::Value get(const StateRefs& v) const { return ops->get(v, at); }
+    void set(StateRefs& v, const plat::Value& x) const { ops->set(v, at, x); }
+    void reset(StateRefs& v) const { ops->reset(v, at); }
+    plat::Value start() const { return ops->start(at); }
 };
 
 struct FieldDesc {
