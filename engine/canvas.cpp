@@ -314,6 +314,34 @@ void Canvas::line(std::span<const Vec2> pts, Color c, float width, const Affine&
     if (!verts.empty()) triangles(verts);
 }
 
+Shape shapeOf(const ShapeRow& r) {
+    Shape s;
+    s.kind = r.kind;
+    s.x = r.x;
+    s.y = r.y;
+    s.w = r.w;
+    s.h = r.h;
+    s.fill = r.fill;
+    s.stroke = r.stroke;
+    s.strokeW = r.strokeW;
+    s.text = std::string(r.text);
+    s.size = r.size;
+    s.align = r.align;
+    s.bold = r.bold;
+    return s;
+}
+
+ShapeRow::operator Shape() const {
+    return shapeOf(*this);
+}
+
+Art artOf(std::span<const ShapeRow> rows) {
+    Art a;
+    a.reserve(rows.size());
+    for (const ShapeRow& r : rows) a.push_back(shapeOf(r));
+    return a;
+}
+
 namespace {
 float pictureOpacity(const Shape& s) {
     return static_cast<float>(s.fill.a) / 255.0f;

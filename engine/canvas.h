@@ -2,9 +2,11 @@
 // The small drawing interface the engine renders through. Art is data: shapes in a
 // clip's local coordinates; the renderer hands them here already transformed.
 #include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/pictures.h"
@@ -63,6 +65,29 @@ struct Shape {
 };
 
 using Art = std::vector<Shape>;
+
+// A shape as constant data: its text (or picture name) a view of text that outlives the
+// row. Art lists written as tables of rows build their shapes in one loop (artOf) instead of
+// code at each list.
+struct ShapeRow {
+    ShapeKind kind = ShapeKind::Rect;
+    float x = 0, y = 0, w = 0, h = 0;
+    Color fill{0, 0, 0, 0};
+    Color stroke{0, 0, 0, 0};
+    float strokeW = 0;
+    std::string_view text{};
+    float size = 16;
+    TextAlign align = TextAlign::Left;
+    bool bold = false;
+
+    operator Shape() const;  // where one shape is wanted
+};
+
+Shape shapeOf(const ShapeRow& r);
+Art artOf(std::span<const ShapeRow> rows);
+inline Art artOf(std::initializer_list<ShapeRow> rows) {
+    return artOf(std::span<const ShapeRow>(rows.begin(), rows.size()));
+}
 
 struct Vertex {
     Vec2 pos;

@@ -76,7 +76,7 @@ ClipDef& addTextField(Library& lib, const std::string& name, float w, float size
 
 void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     const std::string key(sc.label);
-    plat::Art bg{picture(sc.picture, 0, 0, 720, 480)};
+    plat::Art bg = plat::artOf({picture(sc.picture, 0, 0, 720, 480)});
     bg.push_back(
         text(200, 12, 260, std::string(sc.title), 20, kWhite, plat::TextAlign::Center, true));
     ClipDef& scene = add(lib, "Scene_" + key, 1, bg);
@@ -96,15 +96,15 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
     for (int k = 1; k <= sc.controller.pairs; ++k) {
         const SpotRow& s = sc.spots[static_cast<size_t>(k - 1)];
         const std::string n = std::to_string(k);
-        ClipDef& dc =
-            add(lib, "Dc_" + key + "_" + n, 1, {picture(s.closeup, -300, -185, 600, 355)});
+        ClipDef& dc = add(lib, "Dc_" + key + "_" + n, 1,
+                          plat::artOf({picture(s.closeup, -300, -185, 600, 355)}));
         placeInto(dc, at.in(Holder::Closeup, sc.label, k), 1, 1);
 
         ClipDef& zoom = add(lib, "Zoom_" + key + "_" + n, 3);
         zoom.labels["end"] = 3;
-        zoom.art.push_back({1, 1, {picture(s.look, s.x, s.y, s.w, s.h)}});
+        zoom.art.push_back({1, 1, plat::artOf({picture(s.look, s.x, s.y, s.w, s.h)})});
         const std::string_view after = s.after.empty() ? s.look : s.after;
-        zoom.art.push_back({3, 3, {picture(after, s.x, s.y, s.w, s.h)}});
+        zoom.art.push_back({3, 3, plat::artOf({picture(after, s.x, s.y, s.w, s.h)})});
         zoom.scripts[2] = stopScript();
         zoom.scripts[3] = stopScript();
         zoom.placements.push_back(place("dc", "Dc_" + key + "_" + n, 2, 2, 360, 245));
@@ -118,7 +118,8 @@ void buildScene(Library& lib, const Placements& at, const SceneRow& sc) {
         ClipDef& hot = add(lib, "Hot_" + key + "_" + n, 2);
         // Over a drawn object the hotspot is only its hit area: the object shows itself.
         // Inactive (frame 2) it keeps the area but takes no click.
-        hot.art.push_back({1, 2, {rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0})}});
+        hot.art.push_back(
+            {1, 2, plat::artOf({rect(s.x - 4, s.y - 4, s.w + 8, s.h + 8, Color{0, 0, 0, 0})})});
         hot.make = [] { return std::make_unique<Hotspot>(); };
         zoom.make = [] { return std::make_unique<ZoomClip>(); };
         hot.scripts[1] = [](plat::Clip& c) { hotspotFrame(c, 1); };
@@ -139,9 +140,10 @@ void buildInventory(Library& lib, const Placements& at) {
     const int items = itemCount();
     for (int n = 1; n <= items; ++n) {
         // The whole slot takes the tap, not only the drawn icon.
-        plat::Art normal{rect(-30, -30, 60, 60, Color{0, 0, 0, 0})};
+        plat::Art normal = plat::artOf({rect(-30, -30, 60, 60, Color{0, 0, 0, 0})});
         for (const auto& s : itemArt(n, 50)) normal.push_back(s);
-        plat::Art selected{rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)};
+        plat::Art selected =
+            plat::artOf({rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)});
         for (const auto& s : normal) selected.push_back(s);
         ClipDef& d = add(lib, plat::numbered("Item_", n), 2);
         d.make = [] { return std::make_unique<ItemClip>(); };
@@ -149,9 +151,11 @@ void buildInventory(Library& lib, const Placements& at) {
         d.art.push_back({2, 2, selected});
     }
     ClipDef& slot = add(lib, "Slot", 2);
+    slot.art.push_back({1, 1,
+                        plat::artOf({rect(-29, -29, 58, 58, Color{40, 36, 48, 255},
+                                          Color{110, 100, 130, 255}, 2)})});
     slot.art.push_back(
-        {1, 1, {rect(-29, -29, 58, 58, Color{40, 36, 48, 255}, Color{110, 100, 130, 255}, 2)}});
-    slot.art.push_back({2, 2, {rect(-29, -29, 58, 58, Color{120, 100, 40, 255}, kGold, 3)}});
+        {2, 2, plat::artOf({rect(-29, -29, 58, 58, Color{120, 100, 40, 255}, kGold, 3)})});
 
     ClipDef& content = add(lib, "InvContent", 1);
     for (int k = 0; k <= 21; ++k) {
@@ -166,15 +170,15 @@ void buildInventory(Library& lib, const Placements& at) {
     add(lib, "PageUp", 1, button(68, 44, "\u25b2", kButton, 22));
     add(lib, "PageDown", 1, button(68, 44, "\u25bc", kButton, 22));
     const Color barColor{28, 26, 34, 255};
-    ClipDef& pannals =
-        add(lib, "Pannals", 1,
-            {rect(0, 0, 76, 480, barColor), rect(0, 54, 76, 384, Color{20, 18, 26, 255})});
+    ClipDef& pannals = add(
+        lib, "Pannals", 1,
+        plat::artOf({rect(0, 0, 76, 480, barColor), rect(0, 54, 76, 384, Color{20, 18, 26, 255})}));
     // The mask clips the panel's own children, page buttons included, so it spans the whole
     // panel; the two bars hide (and take the touches of) the pages above and below the
     // visible one, under the page buttons.
     pannals.mask = plat::Bounds{0, 0, 76, 480, false};
-    add(lib, "PanelBarTop", 1, {rect(0, 0, 76, 56, barColor)});
-    add(lib, "PanelBarBottom", 1, {rect(0, 0, 76, 52, barColor)});
+    add(lib, "PanelBarTop", 1, plat::artOf({rect(0, 0, 76, 56, barColor)}));
+    add(lib, "PanelBarBottom", 1, plat::artOf({rect(0, 0, 76, 52, barColor)}));
     pannals.placements.push_back(place("content", "InvContent", 1, 1, 4, 0));
     pannals.placements.push_back(place("barTop", "PanelBarTop", 1, 1, 0, 0));
     pannals.placements.push_back(place("barBottom", "PanelBarBottom", 1, 1, 0, 428));
@@ -187,10 +191,9 @@ void buildInventory(Library& lib, const Placements& at) {
     ClipDef& ntxt = add(lib, "ItemName", items + 1);
     ntxt.labels["end"] = items + 1;
     for (int n = 1; n <= items; ++n)
-        ntxt.art.push_back({n,
-                            n,
-                            {text(0, 0, 340, std::string(itemRow(n).name), 20, kGold,
-                                  plat::TextAlign::Center, true)}});
+        ntxt.art.push_back({n, n,
+                            plat::artOf({text(0, 0, 340, std::string(itemRow(n).name), 20, kGold,
+                                              plat::TextAlign::Center, true)})});
 
     // Examine view.
     add(lib, "ViewClose", 1, button(120, 44, "Close")).scripts[1] = [](plat::Clip& c) {
@@ -225,7 +228,7 @@ void buildInventory(Library& lib, const Placements& at) {
     };
     star.art.push_back({1, 1, {starShape(10, Color{255, 250, 200, 255})}});
     star.art.push_back({2, 2, {starShape(7, Color{255, 220, 90, 255})}});
-    star.art.push_back({3, 3, {ellipse(0, 0, 4, 4, Color{255, 255, 255, 255})}});
+    star.art.push_back({3, 3, plat::artOf({ellipse(0, 0, 4, 4, Color{255, 255, 255, 255})})});
     star.art.push_back({4, 4, {starShape(12, Color{200, 230, 255, 255})}});
 }
 
@@ -241,29 +244,31 @@ void buildPanels(Library& lib) {
 
     ClipDef& settings =
         add(lib, "Settings", 1,
-            {rect(0, 0, 800, 480, kDim), picture("screens/panel-settings", 200, 70, 400, 340),
-             text(200, 90, 400, "Settings", 28, kGold, plat::TextAlign::Center, true),
-             text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
-             text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)});
+            plat::artOf({rect(0, 0, 800, 480, kDim),
+                         picture("screens/panel-settings", 200, 70, 400, 340),
+                         text(200, 90, 400, "Settings", 28, kGold, plat::TextAlign::Center, true),
+                         text(230, 160, 160, "Music", 22, kWhite, plat::TextAlign::Left),
+                         text(230, 230, 160, "Effects", 22, kWhite, plat::TextAlign::Left)}));
     settings.placements.push_back(place("bg_snd", "Toggle", 1, 1, 430, 150));
     settings.placements.push_back(place("e_snd", "Toggle", 1, 1, 430, 220));
     settings.placements.push_back(place("cls", "ClsBtn", 1, 1, 230, 330));
     settings.placements.push_back(place("rateBtn", "RateBtn", 1, 1, 430, 330));
     settings.scripts[1] = [](plat::Clip& c) { settingsFrame1(c); };
 
-    ClipDef& pair = add(lib, "SwitchPair", 1,
-                        {text(0, 10, 120, "Music", 18, kWhite, plat::TextAlign::Left),
-                         text(0, 70, 120, "Effects", 18, kWhite, plat::TextAlign::Left)});
+    ClipDef& pair =
+        add(lib, "SwitchPair", 1,
+            plat::artOf({text(0, 10, 120, "Music", 18, kWhite, plat::TextAlign::Left),
+                         text(0, 70, 120, "Effects", 18, kWhite, plat::TextAlign::Left)}));
     pair.placements.push_back(place("bg_snd", "Toggle", 1, 1, 130, 0));
     pair.placements.push_back(place("e_snd", "Toggle", 1, 1, 130, 60));
     pair.scripts[1] = [](plat::Clip& c) { switchPairFrame1(c); };
 
     addButton(lib, "PauseClose", 140, 48, "Resume");
     // Over a dimmed game, so nothing else takes a tap while it is open.
-    ClipDef& pause =
-        add(lib, "Pause", 1,
-            {rect(0, 0, 800, 480, kDim), picture("screens/panel-pause", 200, 60, 400, 360),
-             text(200, 82, 400, "Paused", 28, kGold, plat::TextAlign::Center, true)});
+    ClipDef& pause = add(
+        lib, "Pause", 1,
+        plat::artOf({rect(0, 0, 800, 480, kDim), picture("screens/panel-pause", 200, 60, 400, 360),
+                     text(200, 82, 400, "Paused", 28, kGold, plat::TextAlign::Center, true)}));
     pause.placements.push_back(place("sounds", "SwitchPair", 1, 1, 270, 150));
     pause.placements.push_back(place("close_btn", "PauseClose", 1, 1, 330, 330));
     pause.scripts[1] = [](plat::Clip& c) { pauseFrame1(c); };
@@ -275,13 +280,13 @@ void buildShell(Library& lib) {
     for (int i = 0; i < 10; ++i) {
         int from = i == 0 ? 1 : i * 25, to = i == 9 ? 250 : (i + 1) * 25 - 1;
         splash.art.push_back(
-            {from,
-             to,
-             {picture("screens/splash", 0, 0, 800, 480),
-              text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
-              text(0, 220, 800, "a point-and-click escape", 22, kWhite),
-              rect(250, 320, 300, 16, Color{40, 30, 22, 255}, Color{120, 90, 50, 255}, 2),
-              rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)}});
+            {from, to,
+             plat::artOf(
+                 {picture("screens/splash", 0, 0, 800, 480),
+                  text(0, 150, 800, "Ten Rooms Escape", 44, kGold, plat::TextAlign::Center, true),
+                  text(0, 220, 800, "a point-and-click escape", 22, kWhite),
+                  rect(250, 320, 300, 16, Color{40, 30, 22, 255}, Color{120, 90, 50, 255}, 2),
+                  rect(250, 320, 30.0f * static_cast<float>(i + 1), 16, kGold)})});
     }
     splash.scripts[1] = [](plat::Clip& c) { splashFrame1(c); };
     splash.scripts[245] = [](plat::Clip& c) { splashAdFrame(c); };
@@ -289,13 +294,15 @@ void buildShell(Library& lib) {
 
     // The black fade: darkens over frames 2 to 4, covers from 5 on (where it rests).
     ClipDef& fade = add(lib, "BlackFade", 11);
-    fade.art.push_back({1, 1, {rect(0, 0, 800, 480, kBlack)}});
+    fade.art.push_back({1, 1, plat::artOf({rect(0, 0, 800, 480, kBlack)})});
     for (int f = 2; f <= 4; ++f)
         fade.art.push_back(
-            {f, f, {rect(0, 0, 800, 480, Color{0, 0, 0, static_cast<uint8_t>(64 * (f - 1))})}});
-    fade.art.push_back({5, 11, {rect(0, 0, 800, 480, kBlack)}});
+            {f, f,
+             plat::artOf(
+                 {rect(0, 0, 800, 480, Color{0, 0, 0, static_cast<uint8_t>(64 * (f - 1))})})});
+    fade.art.push_back({5, 11, plat::artOf({rect(0, 0, 800, 480, kBlack)})});
     for (int f : {1, 2, 5, 10, 11}) fade.scripts[f] = [f](plat::Clip& c) { blackTweenFrame(c, f); };
-    add(lib, "Cover", 1, {rect(0, 0, 800, 480, kBlack)});
+    add(lib, "Cover", 1, plat::artOf({rect(0, 0, 800, 480, kBlack)}));
 
     ClipDef& lock = add(lib, "LockClip", 10);
     for (int f : {1, 2, 9, 10}) lock.scripts[f] = [f](plat::Clip& c) { lockClipFrame(c, f); };
@@ -307,10 +314,11 @@ void buildShell(Library& lib) {
     addButton(lib, "NextBtn", 200, 56, "Next", Color{60, 130, 80, 255}, 24);
     addButton(lib, "AgainBtn", 240, 60, "Play again", Color{60, 130, 80, 255}, 26);
     addButton(lib, "OkBtn", 120, 48, "OK");
-    ClipDef& exitDlg =
-        add(lib, "ExitDialog", 1,
+    ClipDef& exitDlg = add(
+        lib, "ExitDialog", 1,
+        plat::artOf(
             {rect(0, 0, 800, 480, kDim), picture("screens/panel-exit", 230, 150, 340, 180),
-             text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)});
+             text(230, 180, 340, "Leave the game?", 24, kWhite, plat::TextAlign::Center, true)}));
     exitDlg.placements.push_back(place("okBtn", "OkBtn", 1, 1, 340, 250));
     exitDlg.scripts[1] = [](plat::Clip& c) { exitDialogFrame1(c); };
 
@@ -319,39 +327,40 @@ void buildShell(Library& lib) {
     // dark strip below it that takes no taps: a tap there reaches what lies under it.
     for (auto [def, align] : {std::pair{"ArrowRoomLeft", plat::TextAlign::Left},
                               std::pair{"ArrowRoomRight", plat::TextAlign::Right}}) {
-        ClipDef& label = add(lib, def, 1, {rect(0, 0, kArrowLabelW, 22, Color{20, 14, 10, 170})});
+        ClipDef& label =
+            add(lib, def, 1, plat::artOf({rect(0, 0, kArrowLabelW, 22, Color{20, 14, 10, 170})}));
         label.textField = text(4, 2, kArrowLabelW - 8, "", 14, kWhite, align, true);
         label.decoration = true;
     }
-    ClipDef& left = add(lib, "LeftArrow", 1, {picture("ui/arrow-left", 0, 0)});
+    ClipDef& left = add(lib, "LeftArrow", 1, plat::artOf({picture("ui/arrow-left", 0, 0)}));
     left.placements.push_back(place("room", "ArrowRoomLeft", 1, 1, 0, 84));
-    ClipDef& right = add(lib, "RightArrow", 1, {picture("ui/arrow-right", 0, 0)});
+    ClipDef& right = add(lib, "RightArrow", 1, plat::artOf({picture("ui/arrow-right", 0, 0)}));
     const float rightW =
         pictures().find("ui/arrow-right") ? pictures().find("ui/arrow-right")->w : 0;
     right.placements.push_back(place("room", "ArrowRoomRight", 1, 1, rightW - kArrowLabelW, 84));
     // The root's Down puts the selected item away: an item going into its box, and the words.
     const Color cream{246, 232, 196, 255};
     add(lib, "PutAwayBtn", 1,
-        {picture("ui/put-away", 0, 0),
-         text(52, 7, 50, "Put", 16, cream, plat::TextAlign::Left, true),
-         text(52, 27, 50, "away", 16, cream, plat::TextAlign::Left, true)});
+        plat::artOf({picture("ui/put-away", 0, 0),
+                     text(52, 7, 50, "Put", 16, cream, plat::TextAlign::Left, true),
+                     text(52, 27, 50, "away", 16, cream, plat::TextAlign::Left, true)}));
     addButton(lib, "BackBtn", 100, 48, "Back", Color{150, 80, 50, 255});
     addButton(lib, "HintBtn", 76, 44, "Hint", Color{120, 90, 160, 255});
     addButton(lib, "MuteBtn", 76, 44, "Sound", Color{70, 110, 120, 255}, 18);
     addButton(lib, "PauseBtn", 76, 44, "Pause", Color{70, 110, 120, 255}, 18);
-    add(lib, "Marker", 1, {rect(-1, -1, 2, 2, Color{0, 0, 0, 0})});
+    add(lib, "Marker", 1, plat::artOf({rect(-1, -1, 2, 2, Color{0, 0, 0, 0})}));
 
-    ClipDef& clock = add(lib, "Clock", 1, {rect(0, 0, 88, 36, Color{0, 0, 0, 140})});
+    ClipDef& clock = add(lib, "Clock", 1, plat::artOf({rect(0, 0, 88, 36, Color{0, 0, 0, 140})}));
     clock.placements.push_back(place("timer_txt", "ClockText", 1, 1, 0, 6));
     addTextField(lib, "ClockText", 88, 20, kWhite, plat::TextAlign::Center, "0:0");
     addTextField(lib, "CountdownText", 40, 16, Color{236, 220, 180, 255}, plat::TextAlign::Left)
         .decoration = true;
     // What the countdown counts: the seconds to the next advertising break. Shown with its
     // first tick; neither it nor the number takes a tap.
-    ClipDef& adIn =
-        add(lib, "AdCountdownMark", 1,
-            {rect(0, 0, 96, 24, Color{0, 0, 0, 140}), picture("ui/ad-mark", 4, 3, 30, 18),
-             text(38, 4, 20, "in", 14, kWhite, plat::TextAlign::Left, true)});
+    ClipDef& adIn = add(
+        lib, "AdCountdownMark", 1,
+        plat::artOf({rect(0, 0, 96, 24, Color{0, 0, 0, 140}), picture("ui/ad-mark", 4, 3, 30, 18),
+                     text(38, 4, 20, "in", 14, kWhite, plat::TextAlign::Left, true)}));
     adIn.decoration = true;
     addTextField(lib, "ScoreText", 400, 40, kGold, plat::TextAlign::Center);
     // A status line over the bottom buttons: it takes no taps, so it never covers them.
@@ -361,14 +370,15 @@ void buildShell(Library& lib) {
     // The hint offer covers the stage: it takes every press while it is open.
     ClipDef& offer =
         add(lib, "HintOffer", 1,
-            {rect(0, 0, 800, 480, kDim), picture("screens/panel-hint", 200, 120, 400, 240),
-             picture("screens/hint-candle", 230, 136, 48, 48),
-             text(200, 146, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
-             text(200, 186, 400, "A short video, then the walkthrough opens.", 16, kWhite)});
+            plat::artOf(
+                {rect(0, 0, 800, 480, kDim), picture("screens/panel-hint", 200, 120, 400, 240),
+                 picture("screens/hint-candle", 230, 136, 48, 48),
+                 text(200, 146, 400, "Need a hint?", 26, kWhite, plat::TextAlign::Center, true),
+                 text(200, 186, 400, "A short video, then the walkthrough opens.", 16, kWhite)}));
     // Each button's hit area reaches 2 px beyond its 52 high face: 56 high, none overlapping.
     auto hintButton = [&lib](const std::string& name, float w, const std::string& label,
                              Color face) {
-        plat::Art a{rect(-2, -2, w + 4, 56, Color{0, 0, 0, 0})};
+        plat::Art a = plat::artOf({rect(-2, -2, w + 4, 56, Color{0, 0, 0, 0})});
         for (const auto& s : button(w, 52, label, face)) a.push_back(s);
         add(lib, name, 1, a);
     };
@@ -397,10 +407,10 @@ void buildShell(Library& lib) {
     add(lib, "PanelYes", 1, centred(180, 44, "Yes!", Color{60, 130, 80, 255}));
     add(lib, "PanelNo", 1, centred(180, 44, "Not really", kButton));
     add(lib, "PanelRate", 1, centred(180, 44, "Rate us", Color{170, 120, 40, 255}));
-    ClipDef& more =
-        add(lib, "MoreGames", 1,
-            {picture("screens/panel-moregames", 0, 0, 220, 228),
-             text(0, 14, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& more = add(
+        lib, "MoreGames", 1,
+        plat::artOf({picture("screens/panel-moregames", 0, 0, 220, 228),
+                     text(0, 14, 220, "Enjoyed it?", 22, kWhite, plat::TextAlign::Center, true)}));
     // 60 apart, so their 56 high hit boxes do not overlap.
     more.placements.push_back(place("yes", "PanelYes", 1, 1, 110, 74));
     more.placements.push_back(place("no", "PanelNo", 1, 1, 110, 134));
@@ -415,10 +425,10 @@ void buildShell(Library& lib) {
     ClipDef& devLink = add(lib, "DeveloperLink", 1, button(200, 48, "Our games", kButton, 18));
     devLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, nullptr, settings::kDeveloperPageUrl); };
     addButton(lib, "StoreButton", 200, 48, "Get it", Color{60, 130, 80, 255}, 18);
-    ClipDef& otherLink =
-        add(lib, "OtherGameLink", 1,
-            {picture("screens/panel-otherlink", 0, 0, 220, 110),
-             text(0, 14, 220, "Our lighthouse escape", 16, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& otherLink = add(lib, "OtherGameLink", 1,
+                             plat::artOf({picture("screens/panel-otherlink", 0, 0, 220, 110),
+                                          text(0, 14, 220, "Our lighthouse escape", 16, kWhite,
+                                               plat::TextAlign::Center, true)}));
     otherLink.placements.push_back(place("store", "StoreButton", 1, 1, 10, 50));
     otherLink.scripts[1] = [](plat::Clip& c) { linkFrame1(c, "store", settings::kOtherGameUrl); };
     ClipDef& soundLink = add(lib, "SoundCreditsLink", 1,
@@ -427,15 +437,17 @@ void buildShell(Library& lib) {
         linkFrame1(c, nullptr, settings::kSoundCreditsUrl);
     };
     add(lib, "Offline", 1,
-        {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
-         picture("screens/panel-offline", 200, 150, 400, 180),
-         picture("screens/offline-signal", 216, 176, 56, 56),
-         text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
-         text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)});
+        plat::artOf(
+            {rect(0, 0, 800, 480, Color{0, 0, 0, 200}),
+             picture("screens/panel-offline", 200, 150, 400, 180),
+             picture("screens/offline-signal", 216, 176, 56, 56),
+             text(200, 200, 400, "No connection", 28, kWhite, plat::TextAlign::Center, true),
+             text(200, 250, 400, "The game waits until the network is back.", 16, kWhite)}));
 
     // A failed save: a strip over the top for a few seconds. It takes no press, so the game
     // under it plays on.
-    ClipDef& notice = add(lib, "SaveNotice", 1, {rect(0, 0, 800, 40, Color{120, 30, 30, 235})});
+    ClipDef& notice =
+        add(lib, "SaveNotice", 1, plat::artOf({rect(0, 0, 800, 40, Color{120, 30, 30, 235})}));
     addTextField(lib, "SaveNoticeText", 800, 18, kWhite, plat::TextAlign::Center);
     notice.placements.push_back(place("msg", "SaveNoticeText", 1, 1, 0, 10));
     notice.scripts[1] = [](plat::Clip& c) {
@@ -449,10 +461,10 @@ void buildShell(Library& lib) {
     holder.labels = {{"adv", 2}, {"ends", 3}};
     for (int f : {1, 2, 3}) holder.scripts[f] = [f](plat::Clip& c) { adHolderFrame(c, f); };
     holder.placements.push_back(place("ins", "AdBreak", 2, 2));
-    ClipDef& brk =
-        add(lib, "AdBreak", 122,
-            {rect(0, 0, 800, 480, Color{10, 10, 16, 240}),
-             text(0, 200, 800, "Advertising break", 30, kWhite, plat::TextAlign::Center, true)});
+    ClipDef& brk = add(lib, "AdBreak", 122,
+                       plat::artOf({rect(0, 0, 800, 480, Color{10, 10, 16, 240}),
+                                    text(0, 200, 800, "Advertising break", 30, kWhite,
+                                         plat::TextAlign::Center, true)}));
     brk.scripts.erase(1);  // it plays from its frame 1
     brk.scripts[122] = [](plat::Clip& c) { adBreakLastFrame(c); };
 }
@@ -473,33 +485,34 @@ void buildRoot(Library& lib, Services& sv) {
     };
 
     root.art.push_back(
-        {2,
-         2,
-         {picture("screens/menu", 0, 0, 800, 480),
-          text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
-          text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)}});
+        {2, 2,
+         plat::artOf(
+             {picture("screens/menu", 0, 0, 800, 480),
+              text(0, 70, 800, "Ten Rooms Escape", 46, kGold, plat::TextAlign::Center, true),
+              text(0, 140, 800, "Find your way out of the old manor", 20, kWhite)})});
     root.art.push_back(
-        {3,
-         3,
-         {picture("screens/instructions", 0, 0, 800, 480),
-          text(0, 26, 800, "How to play", 32, kInkBrown, plat::TextAlign::Center, true),
-          // The three moves, each a small picture over its caption.
-          picture("screens/howto-take", 80, 78, 200, 136),
-          picture("screens/howto-use", 300, 78, 200, 136),
-          picture("screens/howto-look", 520, 78, 200, 136),
-          text(74, 222, 212, "Tap things to look", 16, kInkBrown),
-          text(74, 242, 212, "closer and to take them", 16, kInkBrown),
-          text(294, 222, 212, "Tap an item, then the", 16, kInkBrown),
-          text(294, 242, 212, "place to use it", 16, kInkBrown),
-          text(514, 222, 212, "Tap a held item to look", 16, kInkBrown),
-          text(514, 242, 212, "at it; use others on it", 16, kInkBrown),
-          text(80, 288, 640, "Walk between the rooms with the arrows at the sides.", 18, kInkBrown),
-          text(80, 316, 640, "Find the clue that opens each lock, and escape!", 18, kInkBrown)}});
-    root.art.push_back({end,
-                        end,
-                        {picture("screens/end", 0, 0, 800, 480),
-                         text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
-                         text(0, 170, 800, "Your score", 22, kWhite)}});
+        {3, 3,
+         plat::artOf({picture("screens/instructions", 0, 0, 800, 480),
+                      text(0, 26, 800, "How to play", 32, kInkBrown, plat::TextAlign::Center, true),
+                      // The three moves, each a small picture over its caption.
+                      picture("screens/howto-take", 80, 78, 200, 136),
+                      picture("screens/howto-use", 300, 78, 200, 136),
+                      picture("screens/howto-look", 520, 78, 200, 136),
+                      text(74, 222, 212, "Tap things to look", 16, kInkBrown),
+                      text(74, 242, 212, "closer and to take them", 16, kInkBrown),
+                      text(294, 222, 212, "Tap an item, then the", 16, kInkBrown),
+                      text(294, 242, 212, "place to use it", 16, kInkBrown),
+                      text(514, 222, 212, "Tap a held item to look", 16, kInkBrown),
+                      text(514, 242, 212, "at it; use others on it", 16, kInkBrown),
+                      text(80, 288, 640, "Walk between the rooms with the arrows at the sides.", 18,
+                           kInkBrown),
+                      text(80, 316, 640, "Find the clue that opens each lock, and escape!", 18,
+                           kInkBrown)})});
+    root.art.push_back(
+        {end, end,
+         plat::artOf({picture("screens/end", 0, 0, 800, 480),
+                      text(0, 80, 800, "You escaped!", 46, kGold, plat::TextAlign::Center, true),
+                      text(0, 170, 800, "Your score", 22, kWhite)})});
 
     root.scripts[1] = [](plat::Clip& c) { static_cast<Ads&>(c).frame1(); };
     root.scripts[2] = [](plat::Clip& c) { static_cast<Ads&>(c).frame2(); };

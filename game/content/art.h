@@ -16,44 +16,38 @@ using plat::Shape;
 // Every picture file, by name: its path under game/content/art/ without ".svg".
 const plat::PictureBook& pictures();
 
+// The shapes below are rows (plat::ShapeRow): an art list of them is constant data, made
+// into shapes by plat::artOf. A row's text is a view: it must outlive the row.
+using plat::ShapeRow;
+
 // The picture `name` stretched over the box x, y, w, h of the clip's space. Its hit area is
 // the box.
-inline Shape picture(std::string_view name, float x, float y, float w, float h) {
-    Shape s;
-    s.kind = plat::ShapeKind::Picture;
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.text = std::string(name);
-    s.fill = {255, 255, 255, 255};  // its alpha is the picture's opacity (a faint hint: lower)
-    return s;
+constexpr ShapeRow picture(std::string_view name, float x, float y, float w, float h) {
+    // The fill's alpha is the picture's opacity (a faint hint: lower).
+    return {.kind = plat::ShapeKind::Picture,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = h,
+            .fill = {255, 255, 255, 255},
+            .text = name};
 }
 
 // The picture at its own size (its viewBox), top-left at x, y. A name with no file gets an
 // empty box (and fails the picture check).
-inline Shape picture(std::string_view name, float x, float y) {
+inline ShapeRow picture(std::string_view name, float x, float y) {
     const plat::PictureFile* f = pictures().find(name);
     return picture(name, x, y, f ? f->w : 0, f ? f->h : 0);
 }
 
-inline Shape rect(float x, float y, float w, float h, Color fill, Color stroke = {0, 0, 0, 0},
-                  float strokeW = 0) {
-    Shape s;
-    s.kind = plat::ShapeKind::Rect;
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = h;
-    s.fill = fill;
-    s.stroke = stroke;
-    s.strokeW = strokeW;
-    return s;
+constexpr ShapeRow rect(float x, float y, float w, float h, Color fill, Color stroke = {0, 0, 0, 0},
+                        float strokeW = 0) {
+    return {.x = x, .y = y, .w = w, .h = h, .fill = fill, .stroke = stroke, .strokeW = strokeW};
 }
 
-inline Shape ellipse(float cx, float cy, float rx, float ry, Color fill,
-                     Color stroke = {0, 0, 0, 0}, float strokeW = 0) {
-    Shape s = rect(cx, cy, rx, ry, fill, stroke, strokeW);
+constexpr ShapeRow ellipse(float cx, float cy, float rx, float ry, Color fill,
+                           Color stroke = {0, 0, 0, 0}, float strokeW = 0) {
+    ShapeRow s = rect(cx, cy, rx, ry, fill, stroke, strokeW);
     s.kind = plat::ShapeKind::Ellipse;
     return s;
 }
@@ -69,20 +63,18 @@ inline Shape poly(std::vector<plat::Vec2> pts, Color fill, Color stroke = {0, 0,
     return s;
 }
 
-inline Shape text(float x, float y, float w, const std::string& t, float size, Color c,
-                  plat::TextAlign align = plat::TextAlign::Center, bool bold = false) {
-    Shape s;
-    s.kind = plat::ShapeKind::Text;
-    s.x = x;
-    s.y = y;
-    s.w = w;
-    s.h = size * 1.25f;
-    s.text = t;
-    s.size = size;
-    s.fill = c;
-    s.align = align;
-    s.bold = bold;
-    return s;
+constexpr ShapeRow text(float x, float y, float w, std::string_view t, float size, Color c,
+                        plat::TextAlign align = plat::TextAlign::Center, bool bold = false) {
+    return {.kind = plat::ShapeKind::Text,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = size * 1.25f,
+            .fill = c,
+            .text = t,
+            .size = size,
+            .align = align,
+            .bold = bold};
 }
 
 inline Color shade(Color c, float k) {
@@ -98,12 +90,12 @@ inline constexpr Color kBlack{0, 0, 0, 255}, kWhite{245, 245, 245, 255}, kInk{30
     kDim{0, 0, 0, 150}, kInkBrown{58, 38, 22, 255};
 
 // The brass-rimmed plaque of a button nearest in colour to `face`.
-inline std::string_view buttonFace(Color face) {
+constexpr std::string_view buttonFace(Color face) {
     struct Face {
         Color c;
         std::string_view picture;
     };
-    static constexpr Face faces[] = {
+    constexpr Face faces[] = {
         {kButton, "ui/button-blue"},
         {{60, 130, 80, 255}, "ui/button-green"},
         {{150, 75, 50, 255}, "ui/button-red"},
@@ -128,7 +120,7 @@ inline constexpr float kMinTarget = 56;
 
 // An invisible box that takes taps: the face w x h at x, y grown about its centre to at
 // least kMinTarget on each side.
-inline Shape hitBox(float x, float y, float w, float h) {
+constexpr ShapeRow hitBox(float x, float y, float w, float h) {
     const float gx = std::max(0.0f, (kMinTarget - w) / 2),
                 gy = std::max(0.0f, (kMinTarget - h) / 2);
     return rect(x - gx, y - gy, w + 2 * gx, h + 2 * gy, Color{0, 0, 0, 0});
@@ -136,10 +128,11 @@ inline Shape hitBox(float x, float y, float w, float h) {
 
 // A button face with its label, top-left at the origin; it takes taps over at least
 // kMinTarget x kMinTarget around its face.
-inline plat::Art button(float w, float h, const std::string& label, Color face = kButton,
+inline plat::Art button(float w, float h, std::string_view label, Color face = kButton,
                         float size = 20) {
-    return {hitBox(0, 0, w, h), picture(buttonFace(face), 0, 0, w, h),
-            text(0, (h - size * 1.2f) / 2, w, label, size, kWhite, plat::TextAlign::Center, true)};
+    return plat::artOf(
+        {hitBox(0, 0, w, h), picture(buttonFace(face), 0, 0, w, h),
+         text(0, (h - size * 1.2f) / 2, w, label, size, kWhite, plat::TextAlign::Center, true)});
 }
 
 }  // namespace game::art

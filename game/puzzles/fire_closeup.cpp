@@ -83,7 +83,7 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
     for (size_t i = 0; i < waits.size(); ++i) {
         const int w = waits[i];
         if (w == row.stillFrame)
-            d.art.push_back({w, w, {picture(row.embers, -285, -150, 570, 310)}});
+            d.art.push_back({w, w, plat::artOf({picture(row.embers, -285, -150, 570, 310)})});
         else
             d.art.push_back({w, w, w >= lit ? burning(1) : plat::Art{cold}});
         const int next = i + 1 < waits.size() ? waits[i + 1] : row.frames + 1;

@@ -41,19 +41,20 @@ void shiftArt(Art& a, float dx, float dy) {
 
 Art dialFace(const LockRow& r, int dial, int digit, float k) {
     const std::string_view name = r.look.inputs[static_cast<size_t>(dial - 1)];
-    return {picture(name, -kDialW / 2 * k, kDialTop * k, kDialW * k, kDialH * k),
-            text(-kDialW / 2 * k, -kDigit * 0.62f * k, kDialW * k, std::to_string(digit),
-                 kDigit * k, r.look.digit, plat::TextAlign::Center, true)};
+    return plat::artOf(
+        {picture(name, -kDialW / 2 * k, kDialTop * k, kDialW * k, kDialH * k),
+         text(-kDialW / 2 * k, -kDigit * 0.62f * k, kDialW * k, std::to_string(digit), kDigit * k,
+              r.look.digit, plat::TextAlign::Center, true)});
 }
 
 Art buttonFace(const LockRow& r, int button, float k) {
     const std::string_view name = r.look.inputs[static_cast<size_t>(button - 1)];
-    return {picture(name, -kButtonSize / 2 * k, -kButtonSize / 2 * k, kButtonSize * k,
-                    kButtonSize * k)};
+    return plat::artOf({picture(name, -kButtonSize / 2 * k, -kButtonSize / 2 * k, kButtonSize * k,
+                                kButtonSize * k)});
 }
 
 Art lockCoverArt(const LockRow& r) {
-    return {picture(r.look.cover, -kCoverW / 2, -kCoverH / 2, kCoverW, kCoverH)};
+    return plat::artOf({picture(r.look.cover, -kCoverW / 2, -kCoverH / 2, kCoverW, kCoverH)});
 }
 
 Art lockBodyArt(const LockRow& r, int frame) {
@@ -73,7 +74,7 @@ Art lockBodyArt(const LockRow& r, int frame) {
 }
 
 Art subViewArt(const LockRow& r) {
-    return {picture(r.look.inside, -48, -42, 96, 96)};
+    return plat::artOf({picture(r.look.inside, -48, -42, 96, 96)});
 }
 
 plat::Vec2 lockInputPos(const LockRow& r, int k) {

@@ -57,7 +57,8 @@ void addSlotDef(plat::Library& lib, const std::string& name, int item, float siz
 }
 
 void addRewardDef(plat::Library& lib, const std::string& name, int item, float size) {
-    plat::Art a{ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 120})};
+    plat::Art a =
+        plat::artOf({ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 120})});
     for (const auto& s : itemArt(item, size)) a.push_back(s);
     addArtDef(lib, name, 1, a);
 }

@@ -182,7 +182,7 @@ void addSwapGridDefs(plat::Library& lib, Placements& at, const SwapGridRow& row)
     for (int f : scripted) d.scripts[f] = [f](Clip& c) { static_cast<SwapGrid&>(c).frame(f); };
 
     constexpr float kBoxW = 570, kBoxH = 310, kBoxTop = -150;
-    const plat::Art box{picture(look.board, -kBoxW / 2, kBoxTop, kBoxW, kBoxH)};
+    const plat::Art box = plat::artOf({picture(look.board, -kBoxW / 2, kBoxTop, kBoxW, kBoxH)});
     d.art.push_back({1, row.slots.frame, box});
 
     // The grid: each group of three on a band of its goal image's colour, marked with that

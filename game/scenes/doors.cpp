@@ -57,7 +57,7 @@ void addSign(plat::Library& lib, ClipDef& door, const Door& d) {
     ClipDef sign;
     sign.name = "DoorSign_" + std::string(d.name);
     sign.frames = 1;
-    sign.art.push_back({1, 1, {rect(-w / 2, 0, w, kSignH, Color{20, 14, 10, 170})}});
+    sign.art.push_back({1, 1, plat::artOf({rect(-w / 2, 0, w, kSignH, Color{20, 14, 10, 170})})});
     sign.textField =
         text(-w / 2 + 4, 2, w - 8, titleOf(d.to), 14, kWhite, plat::TextAlign::Center, true);
     sign.decoration = true;
@@ -73,7 +73,7 @@ void addSign(plat::Library& lib, ClipDef& door, const Door& d) {
 
 plat::Art doorArt(const Door& d, bool open) {
     const std::string_view name = open || d.shut.empty() ? d.look : d.shut;
-    return {picture(name, -d.w / 2, -d.h / 2, d.w, d.h)};
+    return plat::artOf({picture(name, -d.w / 2, -d.h / 2, d.w, d.h)});
 }
 
 }  // namespace

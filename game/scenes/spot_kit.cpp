@@ -63,7 +63,8 @@ void hideTaken(Clip& pt, std::function<void(Clip&)> then) {
 namespace look {
 
 plat::Art reward(int item, float size) {
-    plat::Art a{ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 90}, kGold, 3)};
+    plat::Art a = plat::artOf(
+        {ellipse(0, 0, size * 0.62f, size * 0.62f, Color{255, 240, 170, 90}, kGold, 3)});
     for (const auto& s : itemArt(item, size)) a.push_back(s);
     return a;
 }

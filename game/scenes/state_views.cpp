@@ -69,7 +69,7 @@ void shapeView(ClipDef& z, const StateView& v) {
         if (a.from == 3) a.from = a.to = v.frames;
     for (size_t i = 0; i < v.between.size() && 3 + static_cast<int>(i) < v.frames; ++i) {
         const int f = 3 + static_cast<int>(i);
-        z.art.push_back({f, f, {picture(v.between[i], s->x, s->y, s->w, s->h)}});
+        z.art.push_back({f, f, plat::artOf({picture(v.between[i], s->x, s->y, s->w, s->h)})});
     }
 
     const StateView* row = &v;
@@ -175,7 +175,7 @@ void shapeFinal(ClipDef& z, const FinalDoor& d) {
     for (int f = 3; f < d.frames && !d.looks.empty(); ++f) {
         const size_t i =
             static_cast<size_t>(f - 3) * d.looks.size() / static_cast<size_t>(d.frames - 3);
-        z.art.push_back({f, f, {picture(d.looks[i], 0, 0, 720, 480)}});
+        z.art.push_back({f, f, plat::artOf({picture(d.looks[i], 0, 0, 720, 480)})});
     }
     const FinalDoor* row = &d;
     for (int f : {1, 2, 3, d.frames}) z.scripts[f] = [row, f](Clip& c) { finalFrame(c, *row, f); };

@@ -257,7 +257,7 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
     // Looks: the waiting frames, the animation, the finished frame. An empty name draws
     // nothing, so what lies under the spot shows through.
     auto look = [w, h](std::string_view name) {
-        return name.empty() ? plat::Art{} : plat::Art{picture(name, -w / 2, -h / 2, w, h)};
+        return name.empty() ? plat::Art{} : plat::artOf({picture(name, -w / 2, -h / 2, w, h)});
     };
     for (int f = 1; f <= W; ++f) {
         const size_t i = static_cast<size_t>(f - 1);
@@ -284,7 +284,7 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
         ClipDef t;
         t.name = defName(r, tname);
         t.frames = 1;
-        t.art.push_back({1, 1, {rect(-w / 2, -h / 2, w, h, Color{0, 0, 0, 0})}});
+        t.art.push_back({1, 1, plat::artOf({rect(-w / 2, -h / 2, w, h, Color{0, 0, 0, 0})})});
         lib.add(std::move(t));
         plat::Placement p;
         p.name = tname;
@@ -304,7 +304,7 @@ void buildOne(plat::Library& lib, const UseSpot& r) {
             sd.name = defName(r, plat::numbered("s", s.slot));
             sd.frames = 2;
             sd.scripts[1] = [](Clip& c) { c.stop(); };
-            plat::Art empty{picture(s.slotLook, -size / 2, -size / 2, size, size)};
+            plat::Art empty = plat::artOf({picture(s.slotLook, -size / 2, -size / 2, size, size)});
             plat::Art full = empty;
             for (const auto& sh : itemArt(s.item, size * 0.92f)) full.push_back(sh);
             sd.art.push_back({1, 1, empty});
