@@ -321,6 +321,55 @@ TEST_F(LockFixture, SequencePressesLockInputForTheirTwoTenths) {
     EXPECT_EQ(clicks(), 0) << "a press plays no sound";
 }
 
+// The entry so far stays readable: each press leaves a small copy of its button, in order, that
+// takes no taps; a longer entry adds none, and a new opening starts an empty row.
+struct SequenceLock : LockFixture, ::testing::WithParamInterface<int> {};
+
+TEST_P(SequenceLock, PressesLeaveTheirMarksUntilTheLockIsOpenedAgain) {
+    const LockRow& r = *game::lockRow(GetParam());
+    row = &r;
+    newGame();
+    enterAndOpen();
+    std::vector<std::string> pressed;
+    int total = 0;
+    for (const auto& p : r.sequence) total += p.count;
+    // A wrong entry one longer than the target, so the row must stop at its end.
+    for (int k = 0; k <= total; ++k) {
+        const int b = 1 + k % r.buttons;
+        press(b);
+        pressed.push_back(game::lockName(r) + "_" + str(b));
+    }
+    plat::Clip* trace = clip(lockPath() + ".trace");
+    ASSERT_NE(trace, nullptr) << r.puzzle;
+    ASSERT_EQ(trace->numChildren(), static_cast<size_t>(total)) << r.puzzle;
+    float lastX = -1e9f;
+    for (size_t k = 0; k < trace->numChildren(); ++k) {
+        plat::Clip* m = trace->childAt(k);
+        EXPECT_EQ(m->def().name, "LockTraceMark_" + pressed[k]) << r.puzzle << " press " << k;
+        EXPECT_GT(m->x, lastX) << "left to right";
+        lastX = m->x;
+        const plat::Bounds b = m->stageBounds();
+        EXPECT_GE(b.x0, 0.0f);
+        EXPECT_LE(b.x1, 800.0f);
+        for (plat::Clip* h = st().hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}); h;
+             h = h->parent())
+            EXPECT_NE(h, trace) << "a mark takes no taps";
+    }
+    close();
+    open();
+    ASSERT_NE(clip(lockPath() + ".trace"), nullptr);
+    EXPECT_EQ(clip(lockPath() + ".trace")->numChildren(), 0u) << r.puzzle;
+}
+
+std::vector<int> sequenceLocks() {
+    std::vector<int> n;
+    for (const LockRow& r : game::lockTable())
+        if (!r.dials()) n.push_back(r.puzzle);
+    return n;
+}
+INSTANTIATE_TEST_SUITE_P(Locks, SequenceLock, ::testing::ValuesIn(sequenceLocks()),
+                         [](const auto& p) { return "puzzle" + std::to_string(p.param); });
+
 TEST_F(LockFixture, EightNeedsAllThreeOrbs) {
     row = game::lockRow(8);
     newGame();

@@ -32,6 +32,17 @@ std::string coverDef(const LockRow& r) {
 std::string lockDef(const LockRow& r) {
     return "Lock_" + lockName(r);
 }
+std::string traceDef(const LockRow& r) {
+    return "LockTrace_" + lockName(r);
+}
+std::string markDef(const LockRow& r, int button) {
+    return plat::numbered(("LockTraceMark_" + lockName(r) + "_").c_str(), button);
+}
+int presses(const LockRow& r) {
+    int n = 0;
+    for (const Presses& p : r.sequence) n += p.count;
+    return n;
+}
 std::string rewardDef(int item) {
     return plat::numbered("LockReward_", item);
 }
@@ -139,6 +150,8 @@ void Lock::frame2() {
     if (!row.dials()) {
         str.clear();
         str1 = lockTarget(row);
+        if (Clip* t = findChild("trace"))
+            while (t->numChildren()) t->removeChild(*t->childAt(0));
     }
     if (MyVar.*row.solved) {
         gotoAndStop("end");
@@ -175,6 +188,7 @@ void Lock::fun2(PointerEvent& e) {
     if (str1.rfind(str, 0) != 0 && conditionHolds()) answerTap(*this, Refusal::Locked);
     clip = b.ref();
     str += b.name();
+    markPress(b);
     // The button dips and comes back with input off; then the entry so far is tested.
     Sequence(*this)
         .inputOff()
@@ -183,6 +197,22 @@ void Lock::fun2(PointerEvent& e) {
         .inputOn()
         .call([](Clip& l) { static_cast<Lock&>(l).DiscountFunDone(); })
         .start();
+}
+
+// A press leaves a small copy of its button in the row under the buttons, so the entry so far
+// can be read against the clue; the row holds as many as the target has presses.
+void Lock::markPress(const Clip& button) {
+    Clip* t = findChild("trace");
+    if (!t) return;
+    const int k = static_cast<int>(t->numChildren()) + 1;
+    if (k > presses(row)) return;
+    for (int b = 1; b <= inputs(); ++b)
+        if (&input(b) == &button) {
+            Clip& m = t->addChild(markDef(row, b), plat::numbered("p", k));
+            const plat::Vec2 at = lockTracePos(row, k);
+            m.x = at.x;
+            m.y = at.y;
+        }
 }
 
 void Lock::DiscountFunDone() {
@@ -323,6 +353,7 @@ void buildLocks(plat::Library& lib, Placements& at) {
                     dial.art.push_back({f, f, dialFace(r, k, f, 1)});
             } else {
                 addDef(lib, inputDef(r, k), 1).art.push_back({1, 1, buttonFace(r, k, 1)});
+                addDef(lib, markDef(r, k), 1).art.push_back({1, 1, traceMarkArt(r, k)});
             }
         }
         addDef(lib, coverDef(r), 1).art.push_back({1, 1, lockCoverArt(r)});
@@ -346,6 +377,11 @@ void buildLocks(plat::Library& lib, Placements& at) {
             const plat::Vec2 p = lockInputPos(r, k);
             d.placements.push_back(place(plat::numbered(r.dials() ? "d" : "m", k), inputDef(r, k),
                                          2, r.lastAnimFrame, p.x, p.y));
+        }
+        if (!r.dials()) {
+            ClipDef& t = addDef(lib, traceDef(r), 1);
+            t.decoration = true;
+            d.placements.push_back(place("trace", t.name, 2, r.lastAnimFrame, 0, 0));
         }
         for (size_t k = 0; k < r.rewards.size(); ++k) {
             const int item = r.rewards[k].item;

@@ -47,6 +47,7 @@ class Lock : public plat::Clip {
     int inputs() const;
 
   private:
+    void markPress(const plat::Clip& button);
     void open();
     Dor* controller();
 };

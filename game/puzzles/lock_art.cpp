@@ -17,6 +17,8 @@ constexpr float kBodyW = 520, kBodyH = 300, kCoverW = 440, kCoverH = 220;
 // A dial: its number in the window at the top, its mark below.
 constexpr float kDialW = 80, kDialH = 110, kDialTop = -50;
 constexpr float kButtonSize = 100;
+// The marks of the presses so far, each a small copy of its button.
+constexpr float kTraceY = 66, kTraceRow = 380, kTraceStep = 26, kTraceMark = 22;
 constexpr float kDigit = 40, kCount = 24;
 constexpr float kBadge = 64, kBadgeMin = 40;
 
@@ -80,6 +82,18 @@ Art subViewArt(const LockRow& r) {
 plat::Vec2 lockInputPos(const LockRow& r, int k) {
     const int n = inputCount(r);
     return {centred(k, n, r.dials() ? 96.0f : 120.0f), -10};
+}
+
+plat::Vec2 lockTracePos(const LockRow& r, int k) {
+    int presses = 0;
+    for (const Presses& p : r.sequence) presses += p.count;
+    // Under the buttons, inside the face: as many marks as the target has presses.
+    const float step = std::min(kTraceStep, kTraceRow / static_cast<float>(std::max(1, presses)));
+    return {centred(k, presses, step), kTraceY};
+}
+
+Art traceMarkArt(const LockRow& r, int button) {
+    return buttonFace(r, button, kTraceMark / kButtonSize);
 }
 
 plat::Vec2 lockRewardPos(const LockRow& r, int k) {

@@ -19,6 +19,9 @@ plat::Art lockBodyArt(const LockRow& r, int frame);
 plat::Art subViewArt(const LockRow& r);
 plat::Vec2 lockInputPos(const LockRow& r, int k);
 plat::Vec2 lockRewardPos(const LockRow& r, int k);
+// A sequence lock's row of presses so far: where the k-th press's mark lies, and its look.
+plat::Vec2 lockTracePos(const LockRow& r, int k);
+plat::Art traceMarkArt(const LockRow& r, int button);
 
 // The code of `r` as its dials or buttons would show it, on its card centred at (x, y), with
 // the lock's object on a badge at the card's corner; only `dial` when given (a clue that
