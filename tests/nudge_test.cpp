@@ -1,4 +1,6 @@
 // "Just a nudge": the third button of the hint offer and the next useful tap it shows.
+#include "game/services/nudge.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 #include "game/content/spots.h"
 #include "game/puzzles/lock.h"
 #include "game/services/grid_search.h"
-#include "game/services/nudge.h"
 #include "game/shell/ads.h"
 #include "game_fixture.h"
 #include "grid_solver.h"
@@ -166,6 +167,8 @@ TEST_F(NudgeFixture, PointsAtTheNextUsefulClip) {
         const char* what;
         std::function<void(NudgeFixture&)> setUp;
         const char* expected;
+        // A step on the way to another room names the room its goal lies in.
+        const char* room = "";
     };
     const Case cases[] = {
         {"a new game: the hotspot of the nearest close-up", [](NudgeFixture&) {}, "scene.dor.d2"},
@@ -257,7 +260,7 @@ TEST_F(NudgeFixture, PointsAtTheNextUsefulClip) {
              MyVar.o1_hitted = false;
              t.give(29);
          },
-         "Left_btn"},
+         "Left_btn", "Go to the Garden gate"},
         {"and one room to the right of the Library",
          [](NudgeFixture& t) {
              finishEverything();
@@ -265,7 +268,15 @@ TEST_F(NudgeFixture, PointsAtTheNextUsefulClip) {
              t.give(29);
              t.enter("f2");
          },
-         "Right_btn"},
+         "Right_btn", "Go to the Garden gate"},
+        {"from a close-up, Back on the way there",
+         [](NudgeFixture& t) {
+             finishEverything();
+             MyVar.o1_hitted = false;
+             t.give(29);
+             t.act("scene.dor.d2");
+         },
+         "scene.Down_btn", "Go to the Garden gate"},
         {"nothing left to do: nothing glows", [](NudgeFixture&) { finishEverything(); }, ""},
     };
     for (const Case& c : cases) {
@@ -276,6 +287,8 @@ TEST_F(NudgeFixture, PointsAtTheNextUsefulClip) {
         c.setUp(*this);
         settle();
         EXPECT_EQ(nudge(), c.expected);
+        plat::Clip* room = clip("nudgeGlow.room");
+        EXPECT_EQ(room ? room->text.get() : std::string(), c.room);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }

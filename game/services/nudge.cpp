@@ -20,6 +20,7 @@
 #include "game/content/scene_map.h"
 #include "game/content/scenes.h"
 #include "game/content/spots.h"
+#include "game/library.h"
 #include "game/puzzles/flower_game.h"
 #include "game/puzzles/grid_piece.h"
 #include "game/puzzles/lock.h"
@@ -37,6 +38,8 @@ namespace {
 
 constexpr double kGlowMs = 3000;
 constexpr float kPad = 6, kEdge = 4;
+constexpr float kRoomNameW = 270, kRoomNameH = 26;
+constexpr float kStageW = kStageWidth, kStageH = kStageHeight;
 constexpr float kPage = 380;  // the inventory content moves this far per page
 constexpr int kSlotsPerPage = 6;
 // Layouts a grid's search may hold (the start layouts need about half of it); beyond, the
@@ -94,9 +97,16 @@ class Planner {
         std::stable_sort(order.begin(), order.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [c, i] : order)
-            if (Clip* t = toward(goals[i])) return t;
+            if (Clip* t = toward(goals[i])) {
+                const View& v = goals[i].view;
+                if (v.kind != View::Examine && v.scene != here.scene) goalRoom = v.scene;
+                return t;
+            }
         return nullptr;
     }
+
+    // Where the goal lies when the tap only starts the way there: "" when it is here.
+    std::string_view goalRoom;
 
   private:
     Ads& ctl;
@@ -657,6 +667,15 @@ Clip* Nudge::next() {
     return Planner(ctl).next();
 }
 
+namespace {
+// Over the glow (an arrow's own name lies under it), or under it at the top edge; inside the
+// stage.
+void placeRoomName(Clip& name, const plat::Bounds& b) {
+    name.x = std::clamp((b.x0 + b.x1) / 2 - kRoomNameW / 2, 0.0f, kStageW - kRoomNameW);
+    name.y = b.y0 - kPad - kRoomNameH >= 0 ? b.y0 - kPad - kRoomNameH : b.y1 + kPad;
+}
+}  // namespace
+
 void Nudge::clear() {
     if (Clip* g = ctl.stage().resolve(glow)) removeGlow(*g);
     glow = {};
@@ -670,13 +689,20 @@ std::string Nudge::path() const {
 
 void Nudge::show() {
     clear();
-    Clip* t = next();
+    Planner plan(ctl);
+    Clip* t = plan.next();
     if (!t) return;
     plat::Stage& st = ctl.stage();
     target = t->ref();
     path_ = st.pathOf(*t);
     Clip& g = ctl.addChild("NudgeGlow", "nudgeGlow");
     glow = g.ref();
+    // A step on the way to another room says which room, so one nudge shows where to go.
+    if (!plan.goalRoom.empty()) {
+        const SceneRow* room = sceneRow(plan.goalRoom);
+        g.addChild("NudgeGlowRoom", "room").text =
+            "Go to the " + std::string(room ? room->title : plan.goalRoom);
+    }
     const int frame = ctl.currentFrame();
     // Follows its target; goes with it, with the screen, and when its time is up.
     auto follow = [this, frame](Clip& self) {
@@ -712,6 +738,7 @@ void Nudge::show() {
             bar.scaleX = e.w;
             bar.scaleY = e.h;
         }
+        if (Clip* name = self.findChild("room")) placeRoomName(*name, {x, y, x + w, y + h});
     };
     follow(g);
     if (!st.resolve(glow)) return;
@@ -743,6 +770,14 @@ void addNudgeDefs(plat::Library& lib) {
             c.childAt(i)->glow = plat::Glow{{255, 200, 60, 255}, 0.9f, 8, 8, 3, 2, false};
     };
     lib.add(std::move(g));
+    plat::ClipDef room;
+    room.name = "NudgeGlowRoom";
+    room.decoration = true;
+    room.art.push_back(
+        {1, 1, {art::rect(0, 0, kRoomNameW, kRoomNameH, plat::Color{20, 14, 10, 210})}});
+    room.textField = art::text(4, 3, kRoomNameW - 8, "", 16, plat::Color{255, 236, 140, 255},
+                               plat::TextAlign::Center, true);
+    lib.add(std::move(room));
 }
 
 }  // namespace game
