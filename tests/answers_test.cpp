@@ -135,6 +135,22 @@ TEST_F(AnswersFixture, DoorsLocksAndDeadTapsInACloseup) {
     EXPECT_EQ(ads().currentLabel(), std::string(shutDoorRow().at.scene)) << "it stays shut";
     deselectAll();
 
+    // A spot drawn in its room whose close-up never opens says it is shut, and stays shut.
+    for (const game::SceneRow& sc : game::sceneTable())
+        for (int k : sc.controller.sealed) {
+            SCOPED_TRACE(std::string(sc.label) + " hotspot " + std::to_string(k));
+            enter(std::string(sc.label));
+            const std::string hot = "scene.dor.d" + std::to_string(k);
+            const std::string look = "scene.dor.m" + std::to_string(k);
+            for (const auto& v : MyVar.marr(sc.controller.list))
+                EXPECT_FALSE(v.isInt() && v.asInt() == k) << "a sealed spot is never listed";
+            expectAnswer(hot, look, {"Locked"});
+            select(13);
+            expectAnswer(hot, look, {"Locked", 13});
+            deselectAll();
+            EXPECT_EQ(clip(look)->currentFrame(), 1) << "it does not open";
+        }
+
     const game::LockRow& seq = *game::lockRow(14);
     const std::string wrong = game::lockTarget(seq).substr(0, 2) == "m1" ? "m2" : "m1";
     for (bool condition : {true, false}) {

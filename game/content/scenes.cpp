@@ -37,7 +37,7 @@ const std::vector<SceneRow> kScenes{
     {7,
      "f3",
      "Garden gate",
-     {4, 4, true, {}, {2, 3, 4}, true},
+     {4, 4, true, {}, {2, 3, 4}, true, {1}},
      {{"Old well", 80, 230, 130, 110, "f3/well", "", "f3/well-closeup"},
       {"Gate", 250, 120, 140, 220, "f3/gate", "f3/gate-orb", "f3/gate-closeup"},
       {"Flower bed", 420, 300, 160, 60, "f3/flower-bed", "f3/flower-bed-open",

@@ -35,6 +35,9 @@ struct ControllerRow {
     // Clips cut hotspots from this list by name (the game controller's MarrSpliceFun<list>),
     // and only such a list loses one when a lock opens.
     bool namedCut = false;
+    // Hotspots drawn in the room whose close-up never opens: a tap on one answers that it is
+    // shut, so it does not read as a tap missed.
+    std::vector<int> sealed{};
 };
 
 struct SceneRow {

@@ -92,6 +92,12 @@ void Dor::MoveFun1() {
         setNum(d, k);
         d.gotoAndStop(2);
     }
+    for (int k : row_.sealed) {
+        Clip& d = hotspot(*this, k);
+        d.mouseEnabled = true;
+        d.onClick("sealedFun",
+                  [this, k](PointerEvent&) { answerTap(zoom(*this, k), Refusal::Locked); });
+    }
     const plat::List snapshot = list();
     for (size_t i = 1; i < snapshot.size(); ++i) {
         const int k = snapshot[i].asInt();

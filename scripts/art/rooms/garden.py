@@ -39,19 +39,24 @@ def room():
 
 
 def well(w=130, h=110):
+    # Long out of use: capped with a mortared stone slab, ivy over it, no winch, no rope.
     p = Pic(w, h)
     p.shadow(w / 2, h - 4, w / 2 - 2, 6)
-    p.obj(18, 8, w - 36, 8, p.lit(WOOD))  # roof beam
-    p.poly([(8, 18), (w / 2, -2 + 4), (w - 8, 18)], p.lit("#8a3a2a"), OUT, 2)
-    p.obj(22, 16, 8, 50, shade(WOOD, 0.9))
-    p.obj(w - 30, 16, 8, 50, shade(WOOD, 0.9))
-    p.line(w / 2, 22, w / 2, 52, "#c8a060", 2)
-    p.obj(w / 2 - 8, 50, 16, 12, "#8a8a92", rx=2)
-    p.ellipse(w / 2, 66, w / 2 - 8, 10, "#0a0c10", OUT, 2)
-    p.path("M8 66 L8 %s Q%s %s %s %s L%s 66 Q%s 80 8 66 Z" % (h - 10, w / 2, h + 2, w - 8, h - 10, w - 8, w / 2),
+    p.path("M8 56 L8 %s Q%s %s %s %s L%s 56 Q%s 72 8 56 Z" % (h - 10, w / 2, h + 2, w - 8, h - 10, w - 8, w / 2),
            p.lit(STONE), OUT, 2)
-    for y in (80, 94):
+    for y in (72, 88):
         p.path("M10 %s Q%s %s %s %s" % (y, w / 2, y + 10, w - 10, y), None, shade(STONE, 0.65), 1.5)
+    # the cap: a thick slab over the whole mouth, mortar round its rim, a crack across it
+    p.ellipse(w / 2, 56, w / 2 - 2, 14, shade(STONE, 0.8), OUT, 2)
+    p.ellipse(w / 2, 50, w / 2 - 4, 13, p.lit(shade(STONE, 1.1)), OUT, 2)
+    p.path("M30 46 l14 5 l10 -4 l16 7", None, shade(STONE, 0.55), 1.5)
+    for x, y, r in ((24, 52, 7), (96, 47, 6), (62, 58, 5)):
+        p.ellipse(x, y, r + 3, r * 0.6, "#5a7a3a", op=0.85)  # moss
+    # ivy climbing over the rim
+    for i, (x, y) in enumerate(((14, 60), (20, 72), (12, 84), (108, 62), (116, 76), (104, 90))):
+        p.ellipse(x, y, 6, 4, shade(HEDGE, 1.2 + 0.1 * (i % 2)), OUT, 1)
+    p.path("M14 58 Q22 74 12 88", None, shade(HEDGE, 0.8), 1.5)
+    p.path("M110 60 Q118 78 104 92", None, shade(HEDGE, 0.8), 1.5)
     save("f3/well", p)
 
 
@@ -220,7 +225,7 @@ def gold_lock(stage, w=300, h=200):
     save("f3/gold-box-" + ("locked", "turning", "open")[stage], p)
 
 
-def shed_door(open_=False, w=100, h=200):
+def shed_door(open_=False, w=100, h=200, sun=False, moon=False):
     p = Pic(w, h)
     p.shadow(w / 2, h - 4, w / 2, 5)
     p.obj(0, 0, w, h - 4, p.lit("#6a5a4a"))
@@ -235,11 +240,22 @@ def shed_door(open_=False, w=100, h=200):
         p.obj(w / 2 - 30, 84, 60, 28, p.lit("#8a8a92"), rx=4)
         p.circle(w / 2 - 14, 98, 9, "#14161a")
         p.poly(hexagon(w / 2 + 14, 98, 10), "#14161a")
+        # a token already set in its hollow shows from the room
+        if sun:
+            p.circle(w / 2 - 14, 98, 9, p.lit("#e0a830"), OUT, 1.5)
+            p.circle(w / 2 - 14, 98, 4, "#fff0a0")
+        if moon:
+            p.poly(hexagon(w / 2 + 14, 98, 10), p.lit("#3a6ab0"), OUT, 1.5)
+            p.path("M%s 92 A6 6 0 1 0 %s 104 A4.5 4.5 0 1 1 %s 92 Z" % (w / 2 + 16, w / 2 + 16, w / 2 + 16),
+                   "#e8eef8")
     else:
         p.rect(8, 8, w - 16, h - 16, p.vert("#1a140e", "#3a2a1a"))
         glow(p, w / 2, h - 60, 40, "#ffd080", 0.3)
         p.poly([(8, 8), (-6, 0), (-6, h - 4), (8, h - 8)], p.lit(WOOD), OUT, 2)
-    save("f3/shed-door-open" if open_ else "f3/shed-door", p)
+    name = "f3/shed-door-open" if open_ else "f3/shed-door"
+    if sun or moon:
+        name += "-sun" if sun else "-moon"
+    save(name, p)
 
 
 def shed_closeup():
@@ -323,6 +339,8 @@ def build():
     for s in range(3):
         gold_lock(s)
     shed_door(False)
+    shed_door(False, sun=True)
+    shed_door(False, moon=True)
     shed_door(True)
     shed_closeup()
     for s in range(3):
