@@ -158,6 +158,26 @@ TEST_F(FindsFixture, StateViewsShowProgressInTheScene) {
             openCloseup(std::string(v.scene), v.n);
             EXPECT_EQ(clip(zoom + ".dr")->currentFrame(), 2);
         }
+        // Each look with only its own flags set (a half-done spot shows as half done), unless
+        // a later look needs no more than those.
+        for (size_t i = 0; i < v.tests.size(); ++i) {
+            const auto& own = v.tests[i].all;
+            bool later = false;
+            for (size_t j = i + 1; j < v.tests.size(); ++j) {
+                bool within = true;
+                for (game::Flag f : v.tests[j].all)
+                    within = within && std::find(own.begin(), own.end(), f) != own.end();
+                later = later || within;
+            }
+            if (later) continue;
+            fresh();
+            run("goto " + std::string(v.scene));
+            for (game::Flag f : own) MyVar.*f = true;
+            enter(std::string(v.scene));
+            const std::string to(v.tests[i].to);
+            const int want = clip(zoom)->frameOf(to) > 0 ? clip(zoom)->frameOf(to) : std::stoi(to);
+            EXPECT_EQ(clip(zoom)->currentFrame(), want) << "look " << to;
+        }
     }
 }
 

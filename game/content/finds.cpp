@@ -81,11 +81,17 @@ const std::vector<StateView> kViews{
      .tests = {{{&M::gkey_hitted}, "end"}},
      .pictures = {{43, &M::goad_taken}}},
     // Nothing tests this after-look as the game came; it shows once both tokens are in
-    // their slots, as the other reward spots do after their use.
+    // their slots, as the other reward spots do after their use. One token set in its slot
+    // shows from the room too, so the door does not look untouched.
     {.scene = "f3",
      .n = 4,
-     .tests = {{{&M::sk1_hitted, &M::sk2_hitted}, "end"}},
-     .pictures = {{49, &M::bourn_taken}}},
+     .frames = 5,
+     .labels = {{"end", 5}},
+     .tests = {{{&M::sk1_hitted}, "3"},
+               {{&M::sk2_hitted}, "4"},
+               {{&M::sk1_hitted, &M::sk2_hitted}, "end"}},
+     .pictures = {{49, &M::bourn_taken}},
+     .between = {"f3/shed-door-sun", "f3/shed-door-moon"}},
     {.scene = "f4",
      .n = 5,
      .tests = {{{&M::piece_hitted}, "end"}},
