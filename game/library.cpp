@@ -142,6 +142,10 @@ void buildInventory(Library& lib, const Placements& at) {
         // The whole slot takes the tap, not only the drawn icon.
         plat::Art normal = plat::artOf({rect(-30, -30, 60, 60, Color{0, 0, 0, 0})});
         for (const auto& s : itemArt(n, 50)) normal.push_back(s);
+        // A closer look waits behind a second tap: a small lens in the slot's corner says so.
+        if (examineView(n))
+            for (const auto& s : plat::artOf({picture("ui/look-closer", 8, 8, 20, 20)}))
+                normal.push_back(s);
         plat::Art selected =
             plat::artOf({rect(-29, -29, 58, 58, Color{255, 240, 160, 90}, kGold, 3)});
         for (const auto& s : normal) selected.push_back(s);
@@ -502,8 +506,8 @@ void buildRoot(Library& lib, Services& sv) {
                       text(74, 242, 212, "closer and to take them", 16, kInkBrown),
                       text(294, 222, 212, "Tap an item, then the", 16, kInkBrown),
                       text(294, 242, 212, "place to use it", 16, kInkBrown),
-                      text(514, 222, 212, "Tap a held item to look", 16, kInkBrown),
-                      text(514, 242, 212, "at it; use others on it", 16, kInkBrown),
+                      text(514, 222, 212, "Tap an item with a lens", 16, kInkBrown),
+                      text(514, 242, 212, "to look; use items on it", 16, kInkBrown),
                       text(80, 288, 640, "Walk between the rooms with the arrows at the sides.", 18,
                            kInkBrown),
                       text(80, 316, 640, "Find the clue that opens each lock, and escape!", 18,

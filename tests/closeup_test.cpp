@@ -46,7 +46,10 @@ TEST_F(CloseupFixture, EveryControllerStartsWithItsListedHotspotsActive) {
         for (size_t i = 1; i < l.size(); ++i) listed.insert(l[i].asInt());
         for (int k = 1; k <= sc.controller.pairs; ++k) {
             EXPECT_EQ(hot(k).currentFrame(), listed.count(k) ? 1 : 2) << "d" << k;
-            EXPECT_EQ(hot(k).mouseEnabled, listed.count(k) == 1) << "d" << k;
+            // A sealed spot takes the tap only to say it is shut.
+            const auto& sealed = sc.controller.sealed;
+            const bool answers = std::find(sealed.begin(), sealed.end(), k) != sealed.end();
+            EXPECT_EQ(hot(k).mouseEnabled, listed.count(k) == 1 || answers) << "d" << k;
             EXPECT_EQ(zoom(k).currentFrame(), 1) << "m" << k;
         }
         EXPECT_EQ(clip("scene.dor.d" + std::to_string(sc.controller.pairs + 1)), nullptr);

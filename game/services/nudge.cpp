@@ -20,7 +20,6 @@
 #include "game/content/scene_map.h"
 #include "game/content/scenes.h"
 #include "game/content/spots.h"
-#include "game/library.h"
 #include "game/puzzles/flower_game.h"
 #include "game/puzzles/grid_piece.h"
 #include "game/puzzles/lock.h"
@@ -39,7 +38,6 @@ namespace {
 constexpr double kGlowMs = 3000;
 constexpr float kPad = 6, kEdge = 4;
 constexpr float kRoomNameW = 270, kRoomNameH = 26;
-constexpr float kStageW = kStageWidth, kStageH = kStageHeight;
 constexpr float kPage = 380;  // the inventory content moves this far per page
 constexpr int kSlotsPerPage = 6;
 // Layouts a grid's search may hold (the start layouts need about half of it); beyond, the
@@ -670,8 +668,8 @@ Clip* Nudge::next() {
 namespace {
 // Over the glow (an arrow's own name lies under it), or under it at the top edge; inside the
 // stage.
-void placeRoomName(Clip& name, const plat::Bounds& b) {
-    name.x = std::clamp((b.x0 + b.x1) / 2 - kRoomNameW / 2, 0.0f, kStageW - kRoomNameW);
+void placeRoomName(Clip& name, const plat::Bounds& b, float stageW) {
+    name.x = std::clamp((b.x0 + b.x1) / 2 - kRoomNameW / 2, 0.0f, stageW - kRoomNameW);
     name.y = b.y0 - kPad - kRoomNameH >= 0 ? b.y0 - kPad - kRoomNameH : b.y1 + kPad;
 }
 }  // namespace
@@ -738,7 +736,8 @@ void Nudge::show() {
             bar.scaleX = e.w;
             bar.scaleY = e.h;
         }
-        if (Clip* name = self.findChild("room")) placeRoomName(*name, {x, y, x + w, y + h});
+        if (Clip* name = self.findChild("room"))
+            placeRoomName(*name, {x, y, x + w, y + h}, static_cast<float>(stage.width()));
     };
     follow(g);
     if (!st.resolve(glow)) return;
