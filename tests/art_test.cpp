@@ -601,3 +601,133 @@ TEST_F(Game, TheFirstFrameIsADraftSharpenedInTheNext) {
     EXPECT_TRUE(drafted.canvas().frameDone().empty);
     EXPECT_EQ(cache.rasterised(), 3u);
 }
+
+TEST(Pictures, ABandedRasterIsTheWholeRasterToAFewLevels) {
+    // Edges across every band's seam, a gradient over the whole and a ring, so a band
+    // placed a row off or drawn at another scale shows as a wide difference. (A long slanted
+    // edge may land a pixel or so apart: the loader steps it down the rows in fixed point,
+    // and a band starts its steps afresh.)
+    static constexpr std::string_view kBoard =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="%s" width="400" height="240">)svg"
+        R"svg(<defs><radialGradient id="g" cx="50%" cy="45%" r="65%"><stop offset="0" )svg"
+        R"svg(stop-color="#4a3826"/><stop offset="1" stop-color="#120d0b"/></radialGradient></defs>)svg"
+        R"svg(<rect x="-40" y="-40" width="480" height="320" fill="url(#g)"/>)svg"
+        R"svg(<path d="M10 10 H390 V230 H10 Z" fill="none" stroke="#f2d27a" stroke-width="3"/>)svg"
+        R"svg(<circle cx="200" cy="120" r="70" fill="none" stroke="#c79a3a" stroke-width="9"/>)svg"
+        R"svg(<rect x="30" y="59.5" width="340" height="121" fill="#3070c0" fill-opacity="0.5"/>)svg"
+        R"svg(</svg>)svg";
+    struct Case {
+        const char* what;
+        const char* viewBox;
+        int w, h;
+        bool silhouette;
+    };
+    const Case cases[] = {
+        {"twice its size", "0 0 400 240", 800, 480, false},
+        {"a view that does not start at 0", "-20 15 400 240", 800, 480, false},
+        {"stretched to another shape", "0 0 400 240", 900, 420, false},
+        {"a silhouette", "0 0 400 240", 800, 480, true},
+    };
+    for (const Case& c : cases) {
+        std::string svg(kBoard);
+        svg.replace(svg.find("%s"), 2, c.viewBox);
+        const PictureFile file{"test/board", svg, 400, 240};
+        SDL_Surface* whole = plat::rasterizePicture(file, c.w, c.h, c.silhouette);
+        SDL_Surface* banded = plat::rasterizePictureInBands(file, c.w, c.h, c.silhouette);
+        ASSERT_TRUE(whole && banded) << c.what;
+        ASSERT_EQ(banded->w, c.w) << c.what;
+        ASSERT_EQ(banded->h, c.h) << c.what;
+        ASSERT_EQ(banded->format->format, Uint32{SDL_PIXELFORMAT_ARGB8888}) << c.what;
+        int worst = 0, off = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const auto* p =
+                    static_cast<const uint8_t*>(whole->pixels) + y * whole->pitch + x * 4;
+                const auto* q =
+                    static_cast<const uint8_t*>(banded->pixels) + y * banded->pitch + x * 4;
+                int d = 0;
+                for (int k = 0; k < 4; ++k) d = std::max(d, std::abs(p[k] - q[k]));
+                worst = std::max(worst, d);
+                off += d > 0;
+            }
+        EXPECT_LE(worst, 4) << c.what;
+        EXPECT_LT(off, c.w * c.h / 100) << c.what;
+        SDL_FreeSurface(whole);
+        SDL_FreeSurface(banded);
+    }
+}
+
+TEST_F(Game, ADraftCopiedIntoThePixelsIsWhatSdlWouldDraw) {
+    static constexpr std::string_view kBack =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 100 60" width="100" height="60">)svg"
+        R"svg(<defs><linearGradient id="b"><stop offset="0" stop-color="#203040"/>)svg"
+        R"svg(<stop offset="1" stop-color="#c08060"/></linearGradient></defs>)svg"
+        R"svg(<rect width="100" height="60" fill="url(#b)"/>)svg"
+        R"svg(<circle cx="50" cy="30" r="20" fill="#f2d27a"/></svg>)svg";
+    static constexpr std::string_view kSeeThrough =
+        R"svg(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)svg"
+        R"svg(<ellipse cx="20" cy="10" rx="19" ry="9.5" fill="#f0e0a0" fill-opacity="0.6"/></svg>)svg";
+    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 100, 60},
+                                             {"test/see-through", kSeeThrough, 40, 20}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    struct Case {
+        const char* what;
+        const char* name;
+        float scale;
+        float x, y, w, h;
+        bool clipped;
+    };
+    const Case cases[] = {
+        {"the whole target", "test/back", 1, 0, 0, 100, 60, false},
+        {"the whole target at 2x", "test/back", 2, 0, 0, 100, 60, false},
+        {"on odd pixels at 2x", "test/back", 2, 3.5f, 7.5f, 60, 36, false},
+        {"a box of an odd size", "test/back", 1, 3, 5, 61, 37, false},
+        {"partly off the target", "test/back", 2, 40, 30, 100, 60, false},
+        {"inside a clip", "test/back", 2, 10, 10, 50, 30, true},
+        {"across a clip's edge", "test/back", 1, 0, 0, 100, 60, true},
+        {"see-through", "test/see-through", 2, 20, 10, 40, 20, false},
+    };
+    auto draw = [](plat::SdlCanvas& cv, const Case& c) {
+        cv.usePictures(&book);
+        cv.setStill(false);
+        cv.setDraftFirstFrame(true);
+        cv.clear({10, 20, 30, 255});
+        if (c.clipped) cv.pushClip(5, 5, 70, 45);
+        plat::drawShape(cv, game::art::picture(c.name, c.x, c.y, c.w, c.h), {}, 1);
+        if (c.clipped) cv.popClip();
+        EXPECT_FALSE(cv.frameDone().empty) << c.what << ": a draft is drawn again";
+        cv.flushClear();
+    };
+    for (const Case& c : cases) {
+        const int w = static_cast<int>(100 * c.scale), h = static_cast<int>(60 * c.scale);
+        plat::OffscreenTarget direct(100, 60, c.scale);
+        draw(direct.canvas(), c);
+        // The same on a software renderer the canvas may not write into itself.
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(surf);
+        ASSERT_TRUE(surf && r);
+        {
+            plat::SdlCanvas cv(r, 100, 60);
+            if (c.scale != 1) {
+                SDL_RenderSetScale(r, c.scale, c.scale);
+                cv.setOutputScale(c.scale, c.scale);
+            }
+            draw(cv, c);
+            SDL_RenderFlush(r);
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    Uint8 cr, cg, cb, ca;
+                    SDL_GetRGBA(static_cast<uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x],
+                                surf->format, &cr, &cg, &cb, &ca);
+                    const uint32_t theirs = static_cast<uint32_t>(cr) << 24 |
+                                            static_cast<uint32_t>(cg) << 16 |
+                                            static_cast<uint32_t>(cb) << 8 | ca;
+                    wrong += direct.pixel(x, y) != theirs;
+                }
+            EXPECT_EQ(wrong, 0) << c.what;
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(surf);
+    }
+}

@@ -4,16 +4,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 namespace plat {
 
 namespace {
 
-// The root tag with its width and height set to w x h and its aspect let go, so the loader
-// fills exactly w x h (it keeps the file's own aspect otherwise).
-std::string stretched(std::string_view svg, int w, int h) {
+// The root tag with `attrs` put in place of its own width, height and aspect (and viewBox,
+// when `attrs` has one).
+std::string withRoot(std::string_view svg, const std::string& attrs) {
     size_t open = svg.find("<svg");
     if (open == std::string_view::npos) return std::string(svg);
     size_t close = svg.find('>', open);
@@ -37,12 +41,56 @@ std::string stretched(std::string_view svg, int w, int h) {
     drop("width=");
     drop("height=");
     drop("preserveAspectRatio=");
-    tag += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-           "\" preserveAspectRatio=\"none\"";
+    if (attrs.find("viewBox=") != std::string::npos) drop("viewBox=");
     std::string out(svg.substr(0, open));
     out += tag;
+    out += attrs;
     out += svg.substr(close);
     return out;
+}
+
+// The root's width and height set to w x h and its aspect let go, so the loader fills
+// exactly w x h (it keeps the file's own aspect otherwise).
+std::string stretched(std::string_view svg, int w, int h) {
+    return withRoot(svg, " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                             "\" preserveAspectRatio=\"none\"");
+}
+
+// The root's viewBox as x, y, width, height; false when it has none that can be read.
+bool viewBoxOf(std::string_view svg, float box[4]) {
+    size_t open = svg.find("<svg");
+    size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+    if (close == std::string_view::npos) return false;
+    std::string tag(svg.substr(open, close - open));
+    size_t at = tag.find(" viewBox=\"");
+    if (at == std::string::npos) return false;
+    const char* p = tag.c_str() + at + 10;
+    for (int i = 0; i < 4; ++i) {
+        char* end = nullptr;
+        box[i] = std::strtof(p, &end);
+        if (end == p) return false;
+        p = end;
+        while (*p == ' ' || *p == ',') ++p;
+    }
+    return box[2] > 0 && box[3] > 0;
+}
+
+SDL_Surface* loadSvg(std::string_view text, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return raw;
+}
+
+void whiten(SDL_Surface* out) {
+    if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
+    for (int y = 0; y < out->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
+                                                static_cast<ptrdiff_t>(y) * out->pitch);
+        for (int x = 0; x < out->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
 }
 
 }  // namespace
@@ -54,11 +102,7 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
                      std::fabs(static_cast<float>(w) / static_cast<float>(h) - file.w / file.h) <
                          0.5f / static_cast<float>(std::min(w, h));
     std::string text = sameShape ? std::string() : stretched(file.svg, w, h);
-    std::string_view src = sameShape ? file.svg : std::string_view(text);
-    SDL_RWops* rw = SDL_RWFromConstMem(src.data(), static_cast<int>(src.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
-    SDL_RWclose(rw);
+    SDL_Surface* raw = loadSvg(sameShape ? file.svg : std::string_view(text), w, h);
     if (!raw) return nullptr;
     SDL_Surface* out = nullptr;
     const Uint32 fmt = raw->format->format;
@@ -90,15 +134,68 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
         SDL_BlitSurface(raw, &from, out, &to);
         SDL_FreeSurface(raw);
     }
-    if (silhouette) {
-        if (SDL_MUSTLOCK(out)) SDL_LockSurface(out);
-        for (int y = 0; y < out->h; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out->pixels) +
-                                                    static_cast<ptrdiff_t>(y) * out->pitch);
-            for (int x = 0; x < out->w; ++x) row[x] |= 0x00FFFFFFu;
+    if (silhouette) whiten(out);
+    return out;
+}
+
+namespace {
+
+int bandsFor(int w, int h) {
+    // Below this a band's share of the work is not worth a thread.
+    constexpr long kMinBandPixels = 64L * 1024L;
+    constexpr int kMinBandRows = 32, kMaxBands = 4;
+    const auto cores = static_cast<int>(std::thread::hardware_concurrency());
+    const long bySize = static_cast<long>(w) * h / kMinBandPixels;
+    return std::max(1, std::min({kMaxBands, std::max(cores, 1), h / kMinBandRows,
+                                 static_cast<int>(std::min(bySize, 64L))}));
+}
+
+}  // namespace
+
+SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool silhouette) {
+    float box[4];
+    const int n = w < 1 || h < 1 ? 1 : bandsFor(w, h);
+    if (n < 2 || !viewBoxOf(file.svg, box)) return rasterizePicture(file, w, h, silhouette);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) return nullptr;
+    SDL_FillRect(out, nullptr, 0);
+    // Each band is the picture's own file with its view narrowed to the band's rows, drawn
+    // into its own rows of the whole.
+    std::vector<char> ok(static_cast<size_t>(n), 0);
+    auto band = [&](int i) {
+        const int r0 = h * i / n, r1 = h * (i + 1) / n;
+        const float unit = box[3] / static_cast<float>(h);
+        char attrs[192];
+        std::snprintf(attrs, sizeof attrs,
+                      " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\""
+                      " preserveAspectRatio=\"none\"",
+                      w, r1 - r0, static_cast<double>(box[0]),
+                      static_cast<double>(box[1] + static_cast<float>(r0) * unit),
+                      static_cast<double>(box[2]),
+                      static_cast<double>(static_cast<float>(r1 - r0) * unit));
+        SDL_Surface* raw = loadSvg(withRoot(file.svg, attrs), w, r1 - r0);
+        if (!raw) return;
+        SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, r1 - r0)};
+        SDL_Rect to{0, r0, from.w, from.h};
+        ok[static_cast<size_t>(i)] = SDL_BlitSurface(raw, &from, out, &to) == 0;
+        SDL_FreeSurface(raw);
+    };
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < n; ++i) {
+        try {
+            helpers.emplace_back(band, i);
+        } catch (const std::system_error&) {
+            band(i);  // no thread to be had: this one does it
         }
-        if (SDL_MUSTLOCK(out)) SDL_UnlockSurface(out);
     }
+    band(0);
+    for (std::thread& t : helpers) t.join();
+    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+        SDL_FreeSurface(out);
+        return rasterizePicture(file, w, h, silhouette);
+    }
+    if (silhouette) whiten(out);
     return out;
 }
 
@@ -179,7 +276,8 @@ SDL_Rect inkOf(SDL_Surface* s, bool* opaque) {
 
 }  // namespace
 
-KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silhouette) {
+KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silhouette,
+                                bool inBands) {
     w = std::clamp(w, 1, kMaxSide);
     h = std::clamp(h, 1, kMaxSide);
     for (Entry& e : entries_)
@@ -190,7 +288,8 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
     // Room first, so the new picture and the kept ones stay within the budget together.
     const size_t full = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
     fitBudget(full);
-    SDL_Surface* s = rasterizePicture(file, w, h, silhouette);
+    SDL_Surface* s = inBands ? rasterizePictureInBands(file, w, h, silhouette)
+                             : rasterizePicture(file, w, h, silhouette);
     if (!s) return {};
     bool opaque = false;
     SDL_Rect crop = inkOf(s, &opaque);

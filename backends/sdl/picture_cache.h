@@ -18,6 +18,12 @@ namespace plat {
 // its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.
 SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhouette = false);
 
+// The same, a large picture split into bands of rows rasterised side by side on threads of
+// their own. Where two bands meet a pixel may be a level or two off the whole raster's (the
+// loader's sums round differently there), so only a picture shown for a moment is made so.
+SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h,
+                                     bool silhouette = false);
+
 // The `part` of `s` (32 bits a pixel, laid out as ARGB8888) as an ARGB8888 surface that takes
 // over its pixels, rows moved up in place, so no second buffer is needed; `s` is freed. Null
 // on failure.
@@ -50,8 +56,9 @@ class PictureCache {
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
-    // The texture of `file` at exactly w x h, rasterised now if it is not kept.
-    KeptPicture exact(const PictureFile& file, int w, int h, bool silhouette);
+    // The texture of `file` at exactly w x h, rasterised now if it is not kept (in bands
+    // side by side when asked).
+    KeptPicture exact(const PictureFile& file, int w, int h, bool silhouette, bool inBands = false);
     // The texture of `file` at w x h if kept, else the kept one nearest that size (null
     // when none is), without rasterising anything.
     KeptPicture kept(const PictureFile& file, int w, int h, bool silhouette, bool* isExact);

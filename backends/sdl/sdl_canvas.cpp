@@ -261,6 +261,19 @@ bool SdlCanvas::blendInto(const void* pixels, int fromPitch, SDL_Rect box, int x
     return true;
 }
 
+void SdlCanvas::doubleInto(const SDL_Surface* s, const SDL_Rect& to) {
+    const int pitch = pixels_->pitch;
+    auto* base = static_cast<uint8_t*>(pixels_->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        auto* d =
+            reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(to.y + 2 * y) * pitch) + to.x;
+        for (int x = 0; x < s->w; ++x) d[2 * x] = d[2 * x + 1] = src[x];
+        std::memcpy(reinterpret_cast<uint8_t*>(d) + pitch, d, static_cast<size_t>(s->w) * 8);
+    }
+}
+
 // What SDL's software renderer does for a translucent filled rectangle, pixel for pixel,
 // without its per-pixel format handling: the same corners, clip and rounding.
 void SdlCanvas::blendBox(float x0, float y0, float x1, float y1, Color c) {

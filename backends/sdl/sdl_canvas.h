@@ -130,6 +130,9 @@ class SdlCanvas : public Canvas {
     // Copies or blends the `box` of the target (already within what may be drawn) from
     // pixels whose corner is at (x, y).
     bool blendInto(const void* from, int pitch, SDL_Rect box, int x, int y, bool opaque);
+    // Copies the opaque ARGB8888 `s` onto the `to` box of the target (twice its size, wholly
+    // within what may be drawn), each pixel onto two by two.
+    void doubleInto(const SDL_Surface* s, const SDL_Rect& to);
     bool offPicture(const Bounds& local, float pad, const Affine& m) const;
     // Draws what `draw` sends to triangles() from a kept texture when it can; false when
     // the caller must draw it itself.

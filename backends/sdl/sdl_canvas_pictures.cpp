@@ -52,7 +52,8 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         }
     } else if (draft_) {
         const int dw = std::max(1, pw / 2), dh = std::max(1, ph / 2);
-        pic = pictureCache_.exact(file, dw, dh, sil);
+        // Shown for one frame: rasterised in bands at once, each on a thread of its own.
+        pic = pictureCache_.exact(file, dw, dh, sil, true);
         exact = false;
         pictureCache_.ask(file, pw, ph, sil);
     } else {
@@ -122,6 +123,28 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
             const float fx0 = flipX ? 1 - u1 : u0, fx1 = flipX ? 1 - u0 : u1;
             const float fy0 = flipY ? 1 - v1 : v0, fy1 = flipY ? 1 - v0 : v1;
             dst = {bx + bw * fx0, by + bh * fy0, bw * (fx1 - fx0), bh * (fy1 - fy0)};
+        }
+        // A draft of an opaque picture, whole on the target: each of its pixels copied onto
+        // two by two straight into the target's pixels, where SDL's nearest stretch would
+        // first want the pixels in a texture of their own.
+        if (!exact && draft_ && !flipX && !flipY && pic.opaque && pic.surface && alpha == 255 &&
+            !sil && pixels_) {
+            // The box as SDL takes it: corner and size each scaled and truncated.
+            const SDL_Rect to{
+                static_cast<int>(dst.x * outScaleX_), static_cast<int>(dst.y * outScaleY_),
+                static_cast<int>(dst.w * outScaleX_), static_cast<int>(dst.h * outScaleY_)};
+            SDL_Rect area, inside;
+            if (to.w == 2 * pic.crop.w && to.h == 2 * pic.crop.h && drawableArea(&area) &&
+                SDL_IntersectRect(&to, &area, &inside) && SDL_RectEquals(&to, &inside) &&
+                !SDL_MUSTLOCK(pixels_) && pic.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+                if (clips_.empty())
+                    flushClearAround(to);
+                else
+                    flushClear();
+                SDL_RenderFlush(renderer_);
+                doubleInto(pic.surface, to);
+                return;
+            }
         }
         if (exact && !flipX && !flipY && pic.opaque && alpha == 255 && clips_.empty()) {
             const int ox = static_cast<int>(bx * outScaleX_),
