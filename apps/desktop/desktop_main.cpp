@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
     auto& net = static_cast<plat::DesktopNetwork&>(*g.platform().network);
     life.videoStarted();
     g.start();
-    // The window opens in front, as an app does at launch, and the launch is an invoke.
+    // The window opens in front, as an app does at launch.
     life.emitActivate();
-    life.emitInvoke("");
 
     using Clock = std::chrono::steady_clock;
     const auto t0 = Clock::now();
@@ -74,6 +73,7 @@ int main(int argc, char** argv) {
         return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0).count();
     };
     apps::HostLoop loop(g.stage(), life);
+    bool launched = false;
     bool soundsPrepared = false;
     // The network is looked at on every wake; the loop wakes at least once a second, so a
     // change is noticed within a second.
@@ -88,6 +88,13 @@ int main(int argc, char** argv) {
             window->present(show, loop.showWhole() ? nullptr : &g.stage().redrawn());
             // What is timed is the way to the first frame; the tidy-up after it is not.
             if (quitAfterFirstFrame) std::_Exit(0);
+            // The launch is an invoke, told once the first frame is up: the rating
+            // component counts it in a file it writes through to the disk, which can take
+            // longer than drawing the frame.
+            if (!launched) {
+                life.emitInvoke("");
+                launched = true;
+            }
             // The sounds are made once the player has something to look at.
             if (!soundsPrepared) {
                 if (auto* sound = dynamic_cast<plat::SdlAudio*>(g.platform().audio.get()))
