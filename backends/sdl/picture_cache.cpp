@@ -156,12 +156,8 @@ SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool
     float box[4];
     const int n = w < 1 || h < 1 ? 1 : bandsFor(w, h);
     if (n < 2 || !viewBoxOf(file.svg, box)) return rasterizePicture(file, w, h, silhouette);
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!out) return nullptr;
-    SDL_FillRect(out, nullptr, 0);
-    // Each band is the picture's own file with its view narrowed to the band's rows, drawn
-    // into its own rows of the whole.
-    std::vector<char> ok(static_cast<size_t>(n), 0);
+    // Each band is the picture's own file with its view narrowed to the band's rows.
+    std::vector<SDL_Surface*> bands(static_cast<size_t>(n), nullptr);
     auto band = [&](int i) {
         const int r0 = h * i / n, r1 = h * (i + 1) / n;
         const float unit = box[3] / static_cast<float>(h);
@@ -173,13 +169,7 @@ SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool
                       static_cast<double>(box[1] + static_cast<float>(r0) * unit),
                       static_cast<double>(box[2]),
                       static_cast<double>(static_cast<float>(r1 - r0) * unit));
-        SDL_Surface* raw = loadSvg(withRoot(file.svg, attrs), w, r1 - r0);
-        if (!raw) return;
-        SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
-        SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, r1 - r0)};
-        SDL_Rect to{0, r0, from.w, from.h};
-        ok[static_cast<size_t>(i)] = SDL_BlitSurface(raw, &from, out, &to) == 0;
-        SDL_FreeSurface(raw);
+        bands[static_cast<size_t>(i)] = loadSvg(withRoot(file.svg, attrs), w, r1 - r0);
     };
     std::vector<std::thread> helpers;
     for (int i = 1; i < n; ++i) {
@@ -191,7 +181,25 @@ SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool
     }
     band(0);
     for (std::thread& t : helpers) t.join();
-    if (std::find(ok.begin(), ok.end(), 0) != ok.end()) {
+    // Put together here, not on the threads: a blit counts its target's references
+    // unguarded.
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool whole = out != nullptr;
+    if (out) SDL_FillRect(out, nullptr, 0);
+    for (int i = 0; i < n; ++i) {
+        SDL_Surface* raw = bands[static_cast<size_t>(i)];
+        if (!raw) {
+            whole = false;
+            continue;
+        }
+        const int r0 = h * i / n, r1 = h * (i + 1) / n;
+        SDL_SetSurfaceBlendMode(raw, SDL_BLENDMODE_NONE);
+        SDL_Rect from{0, 0, std::min(raw->w, w), std::min(raw->h, r1 - r0)};
+        SDL_Rect to{0, r0, from.w, from.h};
+        if (whole && SDL_BlitSurface(raw, &from, out, &to) != 0) whole = false;
+        SDL_FreeSurface(raw);
+    }
+    if (!whole) {
         SDL_FreeSurface(out);
         return rasterizePicture(file, w, h, silhouette);
     }
