@@ -1274,3 +1274,44 @@ TEST_F(CanvasOffscreen, TextBlendedIntoThePixelsLooksAsItsTrianglesDid) {
         SDL_FreeSurface(surf);
     }
 }
+
+// The window opens its two faces ahead at a size of their own and sets each to the size first
+// wanted; what they draw must be what faces opened at that size draw, to the last pixel.
+TEST_F(CanvasOffscreen, FacesOpenedAheadDrawAsFacesOpenedAtTheirSize) {
+    struct Case {
+        const char* what;
+        float scale;
+        float regular, bold;  // text sizes, stage units
+    };
+    const Case cases[] = {
+        {"the sizes of the title screen", 1, 14, 30},
+        {"twice the stage", 2, 18, 12.5f},
+        {"the size opened at", 1, 24, 24},
+    };
+    for (const Case& c : cases) {
+        auto draw = [&c](plat::SdlCanvas& cv) {
+            cv.clear({250, 250, 240, 255});
+            cv.text("Hall 3 - the gold key", {c.regular, false, plat::TextAlign::Left, 200},
+                    {20, 30, 40, 255}, Affine{1, 0, 0, 1, 2, 2}, 1);
+            cv.text("Wq@ 1/2 jiggle", {c.bold, true, plat::TextAlign::Left, 200},
+                    {120, 30, 40, 255}, Affine{1, 0, 0, 1, 2, 32}, 1);
+            cv.flushClear();
+        };
+        plat::OffscreenTarget opened(200, 70, c.scale);
+        draw(opened.canvas());
+        plat::SdlCanvas::openFontsAhead();
+        const int before = plat::SdlCanvas::fontsTakenAhead();
+        plat::OffscreenTarget ahead(200, 70, c.scale);
+        draw(ahead.canvas());
+        EXPECT_EQ(plat::SdlCanvas::fontsTakenAhead() - before, 2) << c.what;
+        const int w = static_cast<int>(200 * c.scale), h = static_cast<int>(70 * c.scale);
+        int wrong = 0, inked = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                wrong += opened.pixel(x, y) != ahead.pixel(x, y);
+                inked += opened.pixel(x, y) != 0xFAFAF0FFu;
+            }
+        EXPECT_GT(inked, 300) << c.what << ": the text should be drawn";
+        EXPECT_EQ(wrong, 0) << c.what;
+    }
+}

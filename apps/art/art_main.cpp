@@ -10,7 +10,6 @@
 //                                      and under it every card that shows its code, as the
 //                                      game draws them (for the colour-blindness check)
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +22,7 @@
 #include <vector>
 
 #include "backends/sdl/picture_cache.h"
+#include "backends/sdl/run_time_libs.h"
 #include "backends/sdl/sdl_canvas.h"
 #include "game/content/art.h"
 #include "game/content/locks.h"
@@ -74,7 +74,8 @@ int each(const fs::path& dir) {
             const int h = static_cast<int>(std::lround(f.h * static_cast<float>(k)));
             SDL_Surface* s = plat::rasterizePicture(f, w, h);
             const std::string png = base.string() + "@" + std::to_string(k) + ".png";
-            if (!s || IMG_SavePNG(s, png.c_str()) != 0) {
+            const plat::ImageCalls* img = plat::imageCalls();
+            if (!s || !img || img->SavePNG(s, png.c_str()) != 0) {
                 std::fprintf(stderr, "escape-art: %.*s: cannot rasterise (%s)\n",
                              static_cast<int>(f.name.size()), f.name.data(), SDL_GetError());
                 ++failed;

@@ -1,12 +1,11 @@
 // The offscreen picture lives apart from the canvas so that a program that never takes a
 // screenshot does not load the image library.
-#include <SDL_image.h>
-
 #include <cmath>
 #include <cstring>
 #include <iostream>
 #include <stdexcept>
 
+#include "backends/sdl/run_time_libs.h"
 #include "backends/sdl/sdl_canvas.h"
 
 namespace plat {
@@ -44,7 +43,8 @@ OffscreenTarget::~OffscreenTarget() {
 bool OffscreenTarget::savePng(const std::string& path) {
     canvas_->flushClear();
     SDL_RenderFlush(renderer_);
-    if (IMG_SavePNG(surface_, path.c_str()) != 0) {
+    const ImageCalls* img = imageCalls();
+    if (!img || img->SavePNG(surface_, path.c_str()) != 0) {
         std::cerr << "canvas: cannot save " << path << " (" << IMG_GetError() << ")\n";
         return false;
     }

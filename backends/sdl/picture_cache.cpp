@@ -1,7 +1,5 @@
 #include "backends/sdl/picture_cache.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,8 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+
+#include "backends/sdl/run_time_libs.h"
 
 namespace plat {
 
@@ -76,9 +76,11 @@ bool viewBoxOf(std::string_view svg, float box[4]) {
 }
 
 SDL_Surface* loadSvg(std::string_view text, int w, int h) {
+    const ImageCalls* img = imageCalls();
+    if (!img) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(text.data(), static_cast<int>(text.size()));
     if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_Surface* raw = img->LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return raw;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "backends/sdl/run_time_libs.h"
 #include "engine/synth.h"
 
 namespace plat {
@@ -27,12 +28,6 @@ struct Mixer {
     decltype(&::Mix_CloseAudio) CloseAudio;
 };
 
-template <class F>
-bool bind(void* lib, const char* name, F& f) {
-    f = reinterpret_cast<F>(dlsym(lib, name));
-    return f != nullptr;
-}
-
 // Null (with the reason on stderr, once) when the library or one of its calls is missing.
 const Mixer* mixer() {
     static const Mixer* loaded = []() -> const Mixer* {
@@ -42,13 +37,15 @@ const Mixer* mixer() {
             return nullptr;
         }
         static Mixer m;
-        bool ok =
-            bind(lib, "Mix_OpenAudio", m.OpenAudio) && bind(lib, "Mix_QuerySpec", m.QuerySpec) &&
-            bind(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
-            bind(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
-            bind(lib, "Mix_PlayChannel", m.PlayChannel) &&
-            bind(lib, "Mix_HaltChannel", m.HaltChannel) && bind(lib, "Mix_Playing", m.Playing) &&
-            bind(lib, "Mix_FreeChunk", m.FreeChunk) && bind(lib, "Mix_CloseAudio", m.CloseAudio);
+        bool ok = bindCall(lib, "Mix_OpenAudio", m.OpenAudio) &&
+                  bindCall(lib, "Mix_QuerySpec", m.QuerySpec) &&
+                  bindCall(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+                  bindCall(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+                  bindCall(lib, "Mix_PlayChannel", m.PlayChannel) &&
+                  bindCall(lib, "Mix_HaltChannel", m.HaltChannel) &&
+                  bindCall(lib, "Mix_Playing", m.Playing) &&
+                  bindCall(lib, "Mix_FreeChunk", m.FreeChunk) &&
+                  bindCall(lib, "Mix_CloseAudio", m.CloseAudio);
         if (!ok) {
             std::cerr << "audio: SDL_mixer lacks a call we need, playing silently\n";
             return nullptr;

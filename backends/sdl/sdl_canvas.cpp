@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <iostream>
 #include <mutex>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "backends/sdl/blend.h"
+#include "backends/sdl/run_time_libs.h"
 
 namespace plat {
 
@@ -23,20 +27,35 @@ constexpr size_t kFontLimit = 32;
 std::mutex ttfMutex;
 int ttfUsers = 0;
 
-bool acquireTtf() {
+const TtfCalls* acquireTtf() {
+    const TtfCalls* t = ttfCalls();
+    if (!t) return nullptr;
     std::lock_guard<std::mutex> lock(ttfMutex);
-    if (ttfUsers == 0 && TTF_Init() != 0) {
+    if (ttfUsers == 0 && t->Init() != 0) {
         std::cerr << "canvas: cannot start SDL_ttf (" << TTF_GetError() << "), text is not drawn\n";
-        return false;
+        return nullptr;
     }
     ++ttfUsers;
-    return true;
+    return t;
 }
 
-void releaseTtf() {
+void releaseTtf(const TtfCalls* t) {
     std::lock_guard<std::mutex> lock(ttfMutex);
-    if (--ttfUsers == 0) TTF_Quit();
+    if (--ttfUsers == 0) t->Quit();
 }
+
+// The two faces opened ahead on a thread of their own (SdlCanvas::openFontsAhead), regular
+// and bold, until a canvas takes them. While they are being opened no other call may go
+// into SDL_ttf, so a canvas that wants a font waits for them first.
+struct FacesAhead {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool opening = false;
+    const TtfCalls* ttf = nullptr;  // held (one share of SDL_ttf) while a face is left
+    TTF_Font* face[2] = {nullptr, nullptr};
+    int taken = 0;
+};
+FacesAhead ahead;
 
 std::string boldFontPath() {
     std::string regular = ESCAPE_FONT_PATH;
@@ -67,6 +86,48 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int stageW, int stageH)
     ttf_ = acquireTtf();
 }
 
+void SdlCanvas::openFontsAhead() {
+    {
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        if (ahead.opening || ahead.ttf) return;
+        ahead.opening = true;
+    }
+    auto open = [] {
+        // The image library too: the first frame's pictures want it next.
+        imageCalls();
+        const TtfCalls* t = acquireTtf();
+        TTF_Font* face[2] = {nullptr, nullptr};
+        if (t) {
+            // Opened at any size: set to the size wanted later, a face draws as one opened
+            // at that size. A line measured once has the shaper read the face's tables.
+            constexpr int kAnySize = 24;
+            face[0] = t->OpenFont(ESCAPE_FONT_PATH, kAnySize);
+            face[1] = t->OpenFont(boldFontPath().c_str(), kAnySize);
+            for (TTF_Font* f : face) {
+                int w = 0, h = 0;
+                if (f) t->SizeUTF8(f, "Ag", &w, &h);
+            }
+        }
+        std::lock_guard<std::mutex> lock(ahead.mutex);
+        ahead.opening = false;
+        if (t && !face[0] && !face[1]) releaseTtf(t);
+        ahead.ttf = face[0] || face[1] ? t : nullptr;
+        ahead.face[0] = face[0];
+        ahead.face[1] = face[1];
+        ahead.opened.notify_all();
+    };
+    try {
+        std::thread(open).detach();
+    } catch (const std::system_error&) {
+        open();
+    }
+}
+
+int SdlCanvas::fontsTakenAhead() {
+    std::lock_guard<std::mutex> lock(ahead.mutex);
+    return ahead.taken;
+}
+
 void SdlCanvas::setRenderer(SDL_Renderer* renderer) {
     dropTextLines();
     clips_.clear();
@@ -84,8 +145,8 @@ void SdlCanvas::setRenderer(SDL_Renderer* renderer) {
 SdlCanvas::~SdlCanvas() {
     dropTextLines();
     for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
-    if (ttf_) releaseTtf();
+        if (f) ttf_->CloseFont(f);
+    if (ttf_) releaseTtf(ttf_);
 }
 
 void SdlCanvas::dropTextLines() {
@@ -543,16 +604,36 @@ void SdlCanvas::polygon(std::span<const Vec2> pts, const Paint& p, const Affine&
 TTF_Font* SdlCanvas::font(int px, bool bold) {
     auto key = std::make_pair(px, bold);
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    if (!ttf_) return nullptr;
+    TTF_Font* f = nullptr;
+    {
+        std::unique_lock<std::mutex> lock(ahead.mutex);
+        ahead.opened.wait(lock, [] { return !ahead.opening; });
+        if (TTF_Font*& face = ahead.face[bold ? 1 : 0]) {
+            if (ttf_->SetFontSize(face, px) == 0) {
+                f = face;
+                ++ahead.taken;
+            } else {
+                ttf_->CloseFont(face);
+            }
+            face = nullptr;
+            // This canvas holds SDL_ttf now; the share kept for the faces goes with the last.
+            if (!ahead.face[0] && !ahead.face[1]) {
+                releaseTtf(ahead.ttf);
+                ahead.ttf = nullptr;
+            }
+        }
+    }
     if (fonts_.size() >= kFontLimit) {
-        for (auto& [k, f] : fonts_)
-            if (f) TTF_CloseFont(f);
+        for (auto& [k, open] : fonts_)
+            if (open) ttf_->CloseFont(open);
         fonts_.clear();
     }
-    TTF_Font* f = TTF_OpenFont(bold ? boldFontPath().c_str() : ESCAPE_FONT_PATH, px);
+    if (!f) f = ttf_->OpenFont(bold ? boldFontPath().c_str() : ESCAPE_FONT_PATH, px);
     if (!f && bold) {
         // No bold face installed: let FreeType embolden the regular one.
-        f = TTF_OpenFont(ESCAPE_FONT_PATH, px);
-        if (f) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        f = ttf_->OpenFont(ESCAPE_FONT_PATH, px);
+        if (f) ttf_->SetFontStyle(f, TTF_STYLE_BOLD);
     }
     if (!f && !fontFailed_) {
         std::cerr << "canvas: cannot open font " << ESCAPE_FONT_PATH << " (" << TTF_GetError()
@@ -579,7 +660,7 @@ const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bo
     // or in its own colour, to be blended into the pixels as it is.
     const SDL_Color col =
         inked ? SDL_Color{inked->r, inked->g, inked->b, 255} : SDL_Color{255, 255, 255, 255};
-    SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), col);
+    SDL_Surface* surf = ttf_->RenderUTF8_Blended(f, s.c_str(), col);
     if (!surf) return nullptr;
     SDL_Texture* tex = textureOf(renderer_, surf);
     Line l{key, tex, surf->w, surf->h};
@@ -621,7 +702,7 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
     if (!f) return;
     // Local units per texel; when the raster size was capped the texels stretch instead.
     float unit = want == px ? 1.0f / k : size / static_cast<float>(px);
-    float skip = static_cast<float>(TTF_FontLineSkip(f)) * unit;
+    float skip = static_cast<float>(ttf_->FontLineSkip(f)) * unit;
     bool axisAligned = m.b == 0 && m.c == 0;
     // Texel for output pixel, opaque and unmirrored: each line is rendered in its colour and
     // blended straight into the target's pixels instead of through textured triangles.

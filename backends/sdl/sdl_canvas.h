@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "backends/sdl/picture_cache.h"
+#include "backends/sdl/run_time_libs.h"
 #include "engine/canvas.h"
 
 namespace plat {
@@ -91,6 +92,13 @@ class SdlCanvas : public Canvas {
     // Forgets clips left over from an unbalanced frame.
     void resetClip();
 
+    // Opens SDL_ttf and SDL_image and the game's two faces on a thread of their own, for
+    // the first canvas that wants a font to take (set to the size it wants). Meanwhile
+    // nothing else may call into SDL_ttf; a canvas waits for them.
+    static void openFontsAhead();
+    // How many fonts canvases have taken from those opened ahead.
+    static int fontsTakenAhead();
+
     // Lets go of every rendered text line, e.g. after the renderer lost its textures.
     void dropTextLines();
     // Number of rendered text lines currently kept, and their pixels' bytes.
@@ -152,7 +160,7 @@ class SdlCanvas : public Canvas {
     SDL_Renderer* renderer_;
     int stageW_, stageH_;
     float outScaleX_ = 1, outScaleY_ = 1;
-    bool ttf_ = false;
+    const TtfCalls* ttf_ = nullptr;  // SDL_ttf, started for this canvas
     bool fontFailed_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::list<Line> lru_;  // most recently used first

@@ -124,6 +124,8 @@ std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFl
 
 std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, int stageW,
                                                      int stageH, RenderPath path) {
+    // The text and image libraries and the fonts are opened while the display answers.
+    SdlCanvas::openFontsAhead();
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(stageW, stageH));
     w->path_ = path;
     // The window's surface is then SDL's own shared-memory picture, not a texture of a GPU

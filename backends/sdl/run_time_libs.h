@@ -1,0 +1,41 @@
+#pragma once
+// SDL_ttf and SDL_image are opened at run time, not linked: with the thirty libraries they
+// bring, loading them costs a start as much as several milliseconds of work, which the
+// window has done on a thread of its own while it waits for the display.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <dlfcn.h>
+
+namespace plat {
+
+// Looks up one call of a library opened with dlopen; false when it has none of that name.
+template <class F>
+bool bindCall(void* lib, const char* name, F& f) {
+    f = reinterpret_cast<F>(dlsym(lib, name));
+    return f != nullptr;
+}
+
+struct TtfCalls {
+    decltype(&::TTF_Init) Init;
+    decltype(&::TTF_Quit) Quit;
+    decltype(&::TTF_OpenFont) OpenFont;
+    decltype(&::TTF_CloseFont) CloseFont;
+    decltype(&::TTF_SetFontStyle) SetFontStyle;
+    decltype(&::TTF_SetFontSize) SetFontSize;
+    decltype(&::TTF_SizeUTF8) SizeUTF8;
+    decltype(&::TTF_RenderUTF8_Blended) RenderUTF8_Blended;
+    decltype(&::TTF_FontLineSkip) FontLineSkip;
+};
+
+struct ImageCalls {
+    decltype(&::IMG_LoadSizedSVG_RW) LoadSizedSVG_RW;
+    decltype(&::IMG_SavePNG) SavePNG;
+};
+
+// The library's calls, opened by the first caller (another caller meanwhile waits for it);
+// null, with the reason on stderr once, when the library or a call we need is missing.
+const TtfCalls* ttfCalls();
+const ImageCalls* imageCalls();
+
+}  // namespace plat
