@@ -484,7 +484,11 @@ void Stage::pointerDown(Vec2 p) {
     Scope s(*this);
     dirty = true;
     pressed_ = {};
-    if (inputLocked || !root_) return;
+    if (!root_) return;
+    if (inputLocked) {
+        if (lockedPress) lockedPress(p);
+        return;
+    }
     Clip* t = hitTest(p);
     if (!t) return;
     pressed_ = t->ref();

@@ -93,6 +93,8 @@ class Stage {
 
     // Input. The global lock stops every press and click; per-clip switches are separate.
     bool inputLocked = false;
+    // Told where a press landed that the global lock stopped, so the game can show it is busy.
+    std::function<void(Vec2)> lockedPress;
     void pointerDown(Vec2 stagePt);
     void pointerUp(Vec2 stagePt);
     Clip* hitTest(Vec2 stagePt);

@@ -2,6 +2,7 @@
 
 #include "game/content/art.h"
 #include "game/library.h"
+#include "game/shell/answer.h"
 #include "host/ad_clients.h"
 #include "host/audio.h"
 #include "host/browser.h"
@@ -37,6 +38,7 @@ Game::Game(Platform p) : platform_(std::move(p)), services_(platform_.view()) {
     if (platform_.overlay) platform_.overlay->defineClips(lib_);
     stage_ = std::make_unique<plat::Stage>(lib_, "Ads", kStageWidth, kStageHeight);
     stage_->pictures = &art::pictures();
+    stage_->lockedPress = [this](plat::Vec2 at) { answerHeldPress(ads(), at); };
     if (platform_.overlay) platform_.overlay->attach(*stage_);
 }
 

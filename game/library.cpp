@@ -593,6 +593,8 @@ void buildLibrary(Library& lib, Services& sv) {
     buildShell(lib);
     buildPanels(lib);
     addNudgeDefs(lib);
+    // Where a press that the input lock stopped landed (game/shell/answer.h).
+    add(lib, "WaitMark", 1, plat::artOf({picture("ui/wait", -20, -20, 40, 40)})).decoration = true;
     buildInventory(lib, at);
     for (const auto& sc : sceneTable()) buildScene(lib, at, sc);
     buildRoot(lib, sv);

@@ -181,6 +181,42 @@ TEST_F(AnswersFixture, DoorsLocksAndDeadTapsInACloseup) {
     expectAnswer(corner(dc + ".puzzle1"), dc + ".puzzle1", {"Wrong", 13});
 }
 
+// A press the input lock stops (a zoom, a reveal under way) shows an hourglass where it landed,
+// one at a time, silent; it takes no taps, changes nothing and is gone after its fade, also
+// when the game went to the background meanwhile. A press with input on shows none.
+TEST_F(AnswersFixture, APressTheInputLockStopsShowsAnHourglassThatChangesNothing) {
+    fresh();
+    auto marks = [&] {
+        int n = 0;
+        for (size_t i = 0; i < ads().numChildren(); ++i)
+            n += ads().childAt(i)->def().name == "WaitMark";
+        return n;
+    };
+    tap("scene.dor.d2");  // the zoom in holds the input
+    ASSERT_TRUE(st().inputLocked);
+    const auto state = myVar();
+    const size_t plays = audio().plays().size();
+    run("tap 600 440");
+    run("tap 200 300");
+    ASSERT_EQ(marks(), 1);
+    plat::Clip* mark = clip("waitMark");
+    EXPECT_FLOAT_EQ(mark->x, 200);
+    EXPECT_FLOAT_EQ(mark->y, 300);
+    EXPECT_EQ(effectsSince(plays), std::vector<std::string>{});
+    EXPECT_EQ(myVar(), state);
+    wait(400);
+    ASSERT_FALSE(st().inputLocked);
+    for (plat::Clip* h = st().hitTest({200, 300}); h; h = h->parent())
+        EXPECT_NE(h, clip("waitMark")) << "it takes no taps";
+    run("background");
+    wait(1000);
+    run("foreground");
+    wait(800);
+    EXPECT_EQ(marks(), 0);
+    run("tap 5 5");
+    EXPECT_EQ(marks(), 0) << "input on: no hourglass";
+}
+
 // Taps during the shake, a second one at once, the right item during it, the close-up closed
 // and the game sent to the background or restarted mid-shake: the spot always comes back to
 // rest, nothing of the answer outlives its clips, and the use still works.

@@ -41,7 +41,25 @@ void flash(Clip& item) {
     });
 }
 
+// Held, then faded; both as tweens of its alpha, so a new press restarts it cleanly.
+constexpr double kWaitHold = 0.3, kWaitFade = 0.4;
+
 }  // namespace
+
+void answerHeldPress(Ads& a, plat::Vec2 at) {
+    Clip* mark = a.findChild("waitMark");
+    if (!mark) mark = &a.addChild("WaitMark", "waitMark");
+    // Always the topmost, over a close-up or a panel opened since the last one.
+    a.setChildIndex(*mark, static_cast<int>(a.numChildren()) - 1);
+    mark->x = at.x;
+    mark->y = at.y;
+    mark->alpha = 1;
+    a.stage().tween(*mark, kWaitHold, {{Prop::Alpha, 1}}, [](Clip& held) {
+        held.stage().tween(held, kWaitFade, {{Prop::Alpha, 0}}, [](Clip& m) {
+            if (Clip* p = m.parent()) p->removeChild(m);
+        });
+    });
+}
 
 void answerTap(Clip& tapped, Refusal why) {
     Ads& a = ads(tapped);

@@ -14,4 +14,9 @@ enum class Refusal {
 
 void answerTap(plat::Clip& tapped, Refusal why);
 
+class Ads;
+// A press the input lock stopped (an animation, a fade, a reveal under way): a small hourglass
+// where it landed, fading out; silent, and it changes nothing.
+void answerHeldPress(Ads& a, plat::Vec2 at);
+
 }  // namespace game
