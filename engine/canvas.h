@@ -198,6 +198,11 @@ class Canvas {
     // decoded) answers the stage rectangle it wants drawn again soon; the stage draws it in
     // its next frame, which it asks for at once.
     virtual Bounds frameDone() { return {}; }
+    // The stage asks this before frameDone, and again after drawing what it answered. A
+    // backend that let go of pixels hidden under opaque pictures answers the stage rectangle
+    // where this frame left such pixels showing; it has them whole for the next drawing,
+    // which the stage does at once, clipped to that rectangle, before the frame is shown.
+    virtual Bounds undrawn() { return {}; }
 
     // The target keeps its pixels from one frame to the next (a texture, a 2D context).
     virtual bool retainsPicture() const { return false; }

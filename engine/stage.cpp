@@ -707,6 +707,7 @@ void Stage::render(Canvas& canvas) {
         canvas.clear(background);
         if (root_) Look::drawClip(*root_, Affine{}, 1.0f, w);
         redrawn_ = whole;
+        drawUndrawn(canvas, false);
         dirty = !canvas.frameDone().empty;  // drawn for now only: the next one is whole too
         return;
     }
@@ -805,9 +806,33 @@ void Stage::render(Canvas& canvas) {
     } else {
         redrawn_ = Bounds{};
     }
+    drawUndrawn(canvas, true);
     // Drawn for now only (a picture scaled while it moves): the next frame draws it again.
     drawAgain_ = canvas.frameDone();
     if (!drawAgain_.empty) dirty = true;
+}
+
+void Stage::drawUndrawn(Canvas& canvas, bool boxesFresh) {
+    const Bounds whole{0, 0, static_cast<float>(width_), static_cast<float>(height_), false};
+    // Each round draws whole what the last one left showing, so few rounds are ever needed.
+    for (int round = 0; round < 8; ++round) {
+        Bounds u = canvas.undrawn();
+        if (u.empty) return;
+        u = {std::max(0.0f, std::floor(u.x0)), std::max(0.0f, std::floor(u.y0)),
+             std::min(whole.x1, std::ceil(u.x1)), std::min(whole.y1, std::ceil(u.y1)), false};
+        if (u.x1 <= u.x0 || u.y1 <= u.y0) continue;
+        // Without the clips' boxes of this frame every clip is drawn again, within the clip.
+        if (!boxesFresh) u = whole;
+        Look::Walk w;
+        w.cv = &canvas;
+        w.only = boxesFresh ? &u : nullptr;
+        canvas.pushClip(u.x0, u.y0, u.x1 - u.x0, u.y1 - u.y0);
+        canvas.rect(u.x0, u.y0, u.x1 - u.x0, u.y1 - u.y0, Paint{background, {0, 0, 0, 0}, 0},
+                    Affine{}, 1);
+        if (root_) Look::drawClip(*root_, Affine{}, 1.0f, w);
+        canvas.popClip();
+        redrawn_.add(u);
+    }
 }
 
 double Stage::random() {

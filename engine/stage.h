@@ -207,6 +207,8 @@ class Stage {
     bool tooManyChanges_ = false;        // the list overflowed: the next frame is whole
     Bounds gone_;                        // where clips removed since then were
     Bounds redrawn_;
+    // Draws again, at once, what the canvas left showing of pixels it let go of.
+    void drawUndrawn(Canvas& canvas, bool boxesFresh);
     Bounds drawAgain_;  // what the canvas drew for now only in the last frame
     std::mt19937 rng_{12345};
     std::set<std::string> warned_;

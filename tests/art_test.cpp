@@ -299,11 +299,12 @@ TEST_F(Game, ThePictureCacheStaysWithinItsBudget) {
         EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes) << i;
     }
     EXPECT_GE(cache.count(), 2u) << "the budget holds more than one room";
-    // What the frame under way draws is never dropped, even past the budget.
+    // What the frame under way draws is never dropped, even past the budget (see-through, so
+    // none hides the ones under it).
     for (int i = 0; i < 9; ++i)
         plat::drawShape(
             cv, game::art::picture("test/halves", 0, 0, 790.0f - static_cast<float>(i), 480), {},
-            1);
+            0.5f);
     EXPECT_EQ(cache.count(), 9u);
     EXPECT_GT(cache.bytes(), plat::PictureCache::kBudgetBytes);
     cv.frameDone();
@@ -433,6 +434,80 @@ TEST(PictureCache, APartKeptInPlaceHoldsThePixelsItCovers) {
 // The canvas blends pictures into the target's pixels itself; SDL's own blit is the measure,
 // for every source colour, alpha and background, on both 32-bit targets it draws into, in
 // runs of every length the four-at-a-time loop splits differently.
+// A backdrop under an opaque panel keeps only what shows around it, and every frame still
+// looks as if drawn whole: the panel at rest, moved a little (part of the hole shows), gone
+// (all of it shows), back again, and growing from its middle (SDL scales it).
+TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
+    static constexpr std::string_view kBack =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
+        R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#102030"/>)"
+        R"(<stop offset="1" stop-color="#f0c080"/></linearGradient></defs>)"
+        R"svg(<rect width="200" height="120" fill="url(#g)"/>)svg"
+        R"(<path d="M0 120 L200 0 L200 30 Z" fill="#30a050"/></svg>)";
+    static constexpr std::string_view kPanel =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 70" width="120" height="70">)"
+        R"(<rect width="120" height="70" fill="#604020"/><circle cx="60" cy="35" r="20" fill="#d0d0f0"/></svg>)";
+    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120},
+                                             {"test/panel", kPanel, 120, 70}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    plat::Library lib;
+    plat::ClipDef root;
+    root.name = "root";
+    root.placements.push_back({.name = "back", .def = "Back"});
+    root.placements.push_back({.name = "panel", .def = "Panel", .x = 100, .y = 60});
+    lib.add(std::move(root));
+    plat::ClipDef back;
+    back.name = "Back";
+    back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
+    lib.add(std::move(back));
+    plat::ClipDef panel;
+    panel.name = "Panel";
+    panel.art.push_back({1, 1, {game::art::picture("test/panel", -60, -35, 120, 70)}});
+    lib.add(std::move(panel));
+
+    struct Step {
+        const char* what;
+        bool shown;
+        float x, scale;
+    };
+    const Step steps[] = {{"at rest", true, 100, 1}, {"at rest again", true, 100, 1},
+                          {"moved", true, 104, 1},   {"gone", false, 104, 1},
+                          {"back", true, 100, 1},    {"growing", true, 100, 0.5f},
+                          {"grown", true, 100, 1},   {"grown, at rest", true, 100, 1}};
+    for (float scale : {2.0f, 3.0f}) {
+        plat::Stage st(lib, "root", 200, 120);
+        st.pictures = &book;
+        st.start();
+        plat::OffscreenTarget t(200, 120, scale);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.setStill(false);
+        cv.setRetained(true);
+        const int w = static_cast<int>(200 * scale), h = static_cast<int>(120 * scale);
+        const size_t whole = size_t(w) * size_t(h) * 4, panelBytes = whole * 120 * 70 / (200 * 120);
+        for (const Step& s : steps) {
+            plat::Clip& p = *st.find("panel");
+            p.visible = s.shown;
+            p.x = s.x;
+            p.scaleX = p.scaleY = s.scale;
+            st.noteChanged(p);
+            for (int i = 0; i < 3 && st.dirty; ++i) st.render(cv);
+            const std::string at = std::string(s.what) + " at " + std::to_string(scale) + "x";
+            plat::OffscreenTarget want(200, 120, scale);
+            st.render(want.canvas());
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) wrong += t.pixel(x, y) != want.pixel(x, y);
+            EXPECT_EQ(wrong, 0) << at;
+            // Let the stage catch up on the kept picture, whose last frame went elsewhere.
+            st.noteChanged(p);
+            st.render(cv);
+            if (std::string_view(s.what).find("rest") != std::string_view::npos) {
+                EXPECT_LT(cv.pictureCache().bytes(), whole - panelBytes / 2 + panelBytes) << at;
+            }
+        }
+    }
+}
+
 TEST(PictureBlend, MatchesSdlsBlitForEveryColourAlphaAndBackground) {
     struct Case {
         const char* what;

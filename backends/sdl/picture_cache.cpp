@@ -8,10 +8,32 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "backends/sdl/run_time_libs.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace plat {
+
+bool releasePages(void* from, void* to) {
+#if defined(__linux__)
+    static const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return false;
+    // Only whole pages that lie within the range.
+    const uintptr_t a = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t b = reinterpret_cast<uintptr_t>(to) & ~(page - 1);
+    if (b > a) madvise(reinterpret_cast<void*>(a), b - a, MADV_DONTNEED);
+    return true;
+#else
+    (void)from;
+    (void)to;
+    return false;
+#endif
+}
 
 namespace {
 
@@ -226,6 +248,9 @@ SDL_Surface* keepPart(SDL_Surface* s, SDL_Rect part) {
         SDL_FreeSurface(s);
         return nullptr;
     }
+    // The rows left behind are of no more use.
+    releasePages(base + static_cast<ptrdiff_t>(part.h) * pitch,
+                 base + static_cast<ptrdiff_t>(s->h) * s->pitch);
     // The new surface frees the pixels as the old one would have, and the old one no more.
     v->flags = (v->flags & ~Uint32{SDL_PREALLOC}) | (s->flags & SDL_SIMD_ALIGNED);
     s->flags |= SDL_PREALLOC;
@@ -255,9 +280,44 @@ SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s) {
 
 namespace {
 
+// Under this many pixels a hole is not worth cutting, nor a solid part worth finding.
+constexpr int kMinHolePixels = 32 * 1024;
+
+// The largest rectangle within `box` of `s` where every pixel is opaque (by rows: the
+// opaque run above each pixel, then the widest box each row's runs make).
+SDL_Rect solidPart(SDL_Surface* s, SDL_Rect box) {
+    SDL_Rect best{0, 0, 0, 0};
+    std::vector<int> run(static_cast<size_t>(box.w) + 1, 0), stack;
+    stack.reserve(run.size());
+    long bestArea = 0;
+    for (int y = box.y; y < box.y + box.h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                            static_cast<ptrdiff_t>(y) * s->pitch);
+        for (int i = 0; i < box.w; ++i)
+            run[static_cast<size_t>(i)] =
+                (row[box.x + i] >> 24) == 0xFF ? run[static_cast<size_t>(i)] + 1 : 0;
+        stack.clear();
+        for (int i = 0; i <= box.w; ++i) {
+            const int hi = i < box.w ? run[static_cast<size_t>(i)] : 0;
+            while (!stack.empty() && run[static_cast<size_t>(stack.back())] >= hi) {
+                const int height = run[static_cast<size_t>(stack.back())];
+                stack.pop_back();
+                const int left = stack.empty() ? 0 : stack.back() + 1;
+                const long area = static_cast<long>(height) * (i - left);
+                if (area > bestArea) {
+                    bestArea = area;
+                    best = SDL_Rect{box.x + left, y - height + 1, i - left, height};
+                }
+            }
+            if (i < box.w) stack.push_back(i);
+        }
+    }
+    return bestArea >= kMinHolePixels ? best : SDL_Rect{0, 0, 0, 0};
+}
+
 // The rows and columns of `s` with any ink, grown by one clear pixel where there is room so a
 // scaled copy filters its edge as the whole picture would; whether every pixel is opaque.
-SDL_Rect inkOf(SDL_Surface* s, bool* opaque) {
+SDL_Rect inkOf(SDL_Surface* s, bool* opaque, SDL_Rect* solid) {
     int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
     bool full = true;
     if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
@@ -274,8 +334,13 @@ SDL_Rect inkOf(SDL_Surface* s, bool* opaque) {
             y1 = std::max(y1, y);
         }
     }
-    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     *opaque = full;
+    *solid = SDL_Rect{0, 0, 0, 0};
+    if (full)
+        *solid = SDL_Rect{0, 0, s->w, s->h};
+    else if (x1 >= 0 && (x1 - x0 + 1) * (y1 - y0 + 1) >= kMinHolePixels)
+        *solid = solidPart(s, SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1});
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
     x0 = std::max(0, x0 - 1);
     y0 = std::max(0, y0 - 1);
@@ -302,7 +367,8 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
                              : rasterizePicture(file, w, h, silhouette);
     if (!s) return {};
     bool opaque = false;
-    SDL_Rect crop = inkOf(s, &opaque);
+    SDL_Rect solid;
+    SDL_Rect crop = inkOf(s, &opaque, &solid);
     if (crop.w == 0) {
         // Nothing drawn: one clear pixel stands for it, so it is not rasterised again.
         crop = SDL_Rect{0, 0, 1, 1};
@@ -324,6 +390,9 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
             s = part;
         } else {
             s = keepPart(s, crop);
+#if defined(__linux__)
+            b = inked;  // the rows left behind went back to the system
+#endif
         }
         if (!s) return {};
     }
@@ -341,21 +410,121 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
         b = static_cast<size_t>(crop.w) * static_cast<size_t>(crop.h) * 4u;
     }
     ++rasterised_;
-    entries_.push_back({file.svg.data(), w, h, silhouette, t, s, crop, opaque, b, frame_});
+    entries_.push_back(
+        {file.svg.data(), w, h, silhouette, t, s, crop, opaque, solid, b, frame_, nextId_++});
     bytes_ += b;
     KeptPicture k = entries_.back().kept();
     fitBudget(0);
     return k;
 }
 
+KeptPicture PictureCache::Entry::kept() const {
+    KeptPicture k{texture, surface, w, h, crop, opaque, solid, hole};
+    for (int i = 0; i < partCount; ++i) k.parts[i] = parts[i];
+    k.partCount = partCount;
+    k.id = id;
+    return k;
+}
+
+bool PictureCache::hide(uint64_t id, SDL_Rect hole) {
+    auto e =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+    if (e == entries_.end() || e->hole.w > 0) return false;
+    // The pixels where they lie: a surface's, or those of a texture of the software renderer
+    // (kept in memory of ours, read in place).
+    uint8_t* base = nullptr;
+    int pitch = 0;
+    if (e->surface) {
+        SDL_Surface* s = e->surface;
+        if (SDL_MUSTLOCK(s) || s->w != e->crop.w || s->h != e->crop.h) return false;
+        base = static_cast<uint8_t*>(s->pixels);
+        pitch = s->pitch;
+    } else if (e->texture) {
+        Uint32 format = 0;
+        int access = 0, tw = 0, th = 0;
+        SDL_RendererInfo info;
+        if (SDL_GetRendererInfo(renderer_, &info) != 0 || !(info.flags & SDL_RENDERER_SOFTWARE) ||
+            SDL_QueryTexture(e->texture, &format, &access, &tw, &th) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+            tw != e->crop.w || th != e->crop.h)
+            return false;
+        void* texels = nullptr;
+        if (SDL_LockTexture(e->texture, nullptr, &texels, &pitch) != 0) return false;
+        SDL_UnlockTexture(e->texture);
+        base = static_cast<uint8_t*>(texels);
+    } else {
+        return false;
+    }
+    SDL_Rect h;
+    if (!SDL_IntersectRect(&hole, &e->crop, &h)) return false;
+    if (SDL_RectEquals(&h, &e->crop)) {
+        // Hidden whole: nothing of it is kept.
+        if (e->surface) SDL_FreeSurface(e->surface);
+        if (e->texture) SDL_DestroyTexture(e->texture);
+        e->surface = nullptr;
+        e->texture = nullptr;
+        e->hole = e->crop;
+        e->partCount = 0;
+        bytes_ -= e->bytes;
+        e->bytes = 0;
+        return true;
+    }
+    // A small hole would only stand in the way of a larger one later.
+    if (h.w * h.h < std::max(kMinHolePixels, e->crop.w * e->crop.h / 4)) return false;
+    // Moved up where they lie, each piece after the last: the band above the hole, the rows
+    // beside it (left and right part side by side), the band below. Every piece's new place
+    // lies at or before its old one and after what is still to be moved.
+    const int cw = e->crop.w, ch = e->crop.h;
+    const int hx = h.x - e->crop.x, hy = h.y - e->crop.y;
+    const int lw = hx, rw = cw - hx - h.w, below = ch - hy - h.h;
+    auto rowAt = [&](int y) { return base + static_cast<ptrdiff_t>(y) * pitch; };
+    uint8_t* to = base;
+    e->partCount = 0;
+    auto part = [&](SDL_Rect at, const uint8_t* px, int partPitch) {
+        if (at.w > 0 && at.h > 0) e->parts[e->partCount++] = KeptPart{at, px, partPitch};
+    };
+    const uint8_t* top = to;
+    for (int y = 0; y < hy; ++y, to += cw * 4) std::memmove(to, rowAt(y), size_t(cw) * 4);
+    part({e->crop.x, e->crop.y, cw, hy}, top, cw * 4);
+    const uint8_t* mid = to;
+    for (int y = hy; y < hy + h.h; ++y) {
+        std::memmove(to, rowAt(y), size_t(lw) * 4);
+        to += lw * 4;
+        std::memmove(to, rowAt(y) + (hx + h.w) * 4, size_t(rw) * 4);
+        to += rw * 4;
+    }
+    part({e->crop.x, h.y, lw, h.h}, mid, (lw + rw) * 4);
+    part({h.x + h.w, h.y, rw, h.h}, mid + lw * 4, (lw + rw) * 4);
+    const uint8_t* bottom = to;
+    for (int y = hy + h.h; y < ch; ++y, to += cw * 4) std::memmove(to, rowAt(y), size_t(cw) * 4);
+    part({e->crop.x, h.y + h.h, cw, below}, bottom, cw * 4);
+    e->hole = h;
+    if (releasePages(to, rowAt(ch))) {
+        const auto kept = static_cast<size_t>(to - base);
+        bytes_ = bytes_ - e->bytes + kept;
+        e->bytes = kept;
+    }
+    return true;
+}
+
+void PictureCache::forget(uint64_t id) {
+    auto e =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+    if (e == entries_.end()) return;
+    drop(*e);
+    entries_.erase(e);
+}
+
 SDL_Texture* PictureCache::texture(const KeptPicture& k) {
+    if (k.holed()) return nullptr;  // the canvas has it rasterised whole first
     if (!k.surface) return k.texture;
+    // Room first: dropping entries moves the others in the list.
+    fitBudget(static_cast<size_t>(k.crop.w) * static_cast<size_t>(k.crop.h) * 4u);
     for (Entry& e : entries_) {
         if (e.surface != k.surface) continue;
         // SDL draws this one itself (scaled, mirrored, faded, tinted or turned): its pixels
         // move into a texture, which can still be blended straight into the target.
         const size_t b = static_cast<size_t>(e.crop.w) * static_cast<size_t>(e.crop.h) * 4u;
-        fitBudget(b);
         SDL_Texture* t = textureOf(renderer_, e.surface);
         if (!t) return nullptr;
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

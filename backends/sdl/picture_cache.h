@@ -33,6 +33,17 @@ SDL_Surface* keepPart(SDL_Surface* s, SDL_Rect part);
 // read in place through SDL_LockTexture (SdlCanvas::blitDirect blends them itself).
 SDL_Texture* textureOf(SDL_Renderer* renderer, SDL_Surface* s);
 
+// Lets the system have back the whole memory pages within [from, to), whose contents are
+// lost; false where it cannot (nothing happens then).
+bool releasePages(void* from, void* to);
+
+// A piece of a kept picture's pixels: `at` in the picture's pixels.
+struct KeptPart {
+    SDL_Rect at{0, 0, 0, 0};
+    const void* pixels = nullptr;
+    int pitch = 0;
+};
+
 // A kept picture: its pixels (a texture, or on the software renderer a surface) hold only the part
 // of the w x h picture that has any ink
 // (`crop`, in the picture's pixels), so its empty margins cost neither memory nor blending.
@@ -42,8 +53,16 @@ struct KeptPicture {
     SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
     SDL_Rect crop{0, 0, 0, 0};
-    bool opaque = false;  // every pixel of the whole picture fully covers what lies under it
-    explicit operator bool() const { return texture != nullptr || surface != nullptr; }
+    bool opaque = false;         // every pixel of the whole picture fully covers what lies under it
+    SDL_Rect solid{0, 0, 0, 0};  // a part where every pixel is opaque (none: w == 0)
+    // Pixels let go of while opaque pictures drawn over it hid them (none: w == 0); what is
+    // left lies in `parts`, in the surface's memory (no surface: nothing is left).
+    SDL_Rect hole{0, 0, 0, 0};
+    KeptPart parts[4];
+    int partCount = 0;
+    uint64_t id = 0;  // the cache's entry
+    bool holed() const { return hole.w > 0; }
+    explicit operator bool() const { return texture != nullptr || surface != nullptr || holed(); }
 };
 
 class PictureCache {
@@ -71,6 +90,14 @@ class PictureCache {
     bool askedBefore(const PictureFile& file, int w, int h, bool silhouette) const;
     void ask(const PictureFile& file, int w, int h, bool silhouette);
 
+    // Lets go of the pixels of `hole` (the picture's pixels) of a picture kept in memory of
+    // ours (a surface, or a texture of the software renderer), which opaque pictures drawn
+    // over it hide, when that frees enough to matter; a picture holed once keeps its hole.
+    // False when nothing changed.
+    bool hide(uint64_t id, SDL_Rect hole);
+    // Drops the entry: drawn next, its picture is rasterised whole again.
+    void forget(uint64_t id);
+
     void endFrame();
     void clear();
     // Lets go of every texture and makes new ones with `renderer` from now on.
@@ -91,9 +118,14 @@ class PictureCache {
         SDL_Surface* surface;
         SDL_Rect crop;
         bool opaque;
-        size_t bytes;  // the pixels' memory, margins moved out included
+        SDL_Rect solid;
+        size_t bytes;  // the pixels' memory still held
         uint64_t lastUsed;
-        KeptPicture kept() const { return {texture, surface, w, h, crop, opaque}; }
+        uint64_t id;
+        SDL_Rect hole{0, 0, 0, 0};
+        KeptPart parts[4]{};
+        int partCount = 0;
+        KeptPicture kept() const;
     };
     struct Ask {
         const void* file;
@@ -111,6 +143,7 @@ class PictureCache {
     size_t bytes_ = 0;
     uint64_t frame_ = 1;
     uint64_t rasterised_ = 0;
+    uint64_t nextId_ = 1;
 };
 
 }  // namespace plat

@@ -56,6 +56,10 @@ class SdlCanvas : public Canvas {
     void picture(const PictureFile& file, float x, float y, float w, float h, const Affine& m,
                  float opacity, Color solid) override;
     Bounds frameDone() override;
+    // A picture drawn straight into the pixels and then hidden under an opaque one lets go of
+    // the hidden pixels; where a later frame would show them after all, they are answered
+    // here, and the picture is rasterised whole when drawn again.
+    Bounds undrawn() override;
     // Every picture rasterised at exactly the size it is drawn at, none scaled from another
     // size (a screenshot is one still frame).
     void setStill(bool still) { still_ = still; }
@@ -141,6 +145,12 @@ class SdlCanvas : public Canvas {
     // Copies the opaque ARGB8888 `s` onto the `to` box of the target (twice its size, wholly
     // within what may be drawn), each pixel onto two by two.
     void doubleInto(const SDL_Surface* s, const SDL_Rect& to);
+    // Draws what a picture with a hole keeps, and notes the hole as owed by what is drawn
+    // over it.
+    void blitParts(const KeptPicture& k, int x, int y);
+    // A picture just drawn straight into the pixels with its corner at (x, y): what it hides
+    // of the pictures under it is let go of, and what they owe is settled.
+    void covered(const KeptPicture& k, int x, int y);
     bool offPicture(const Bounds& local, float pad, const Affine& m) const;
     // Draws what `draw` sends to triangles() from a kept texture when it can; false when
     // the caller must draw it itself.
@@ -176,6 +186,19 @@ class SdlCanvas : public Canvas {
     std::vector<SDL_Vertex> scratch_;
     PictureCache pictureCache_{renderer_};
     Bounds drawAgain_;  // pictures drawn scaled this frame
+    // Pictures drawn straight into the pixels this frame (the cache's entry, the corner).
+    struct Drawn {
+        uint64_t id;
+        int x, y;
+    };
+    std::vector<Drawn> drawn_;
+    // Output pixels a picture with a hole left undrawn, until something opaque covers them.
+    struct Owed {
+        uint64_t id;
+        SDL_Rect r;
+    };
+    std::vector<Owed> owed_;
+    bool keepWhole_ = false;  // until the frame is done: pictures drawn again lose nothing
     bool still_ = false;
     bool draft_ = false;  // until the end of the first frame
 };

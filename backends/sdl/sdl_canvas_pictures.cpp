@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 // The SDL canvas's pictures: textures from the picture cache, placed by the clip's affine.
 #include <algorithm>
 #include <cmath>
@@ -73,14 +75,31 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         flushClear();
         return;
     }
+    const bool flipX = p1.x < p0.x, flipY = p3.y < p0.y;
+    const float a = std::clamp(opacity, 0.0f, 1.0f) * (sil ? static_cast<float>(solid.a) / 255 : 1);
+    const auto alpha = static_cast<Uint8>(std::clamp(std::lround(a * 255), 0L, 255L));
+    // Pixel for pixel into the target's pixels, where a picture with a hole can be drawn.
+    const bool direct =
+        exact && m.b == 0 && m.c == 0 && !flipX && !flipY && pixels_ && alpha == 255 && !sil;
+    if (pic.holed() && !direct) {
+        // Moving or fading (SDL draws it): for now from a whole copy at half the size it is
+        // drawn at, a quarter of the memory, and at its own size once it rests.
+        // (A still frame has it at its own size at once.)
+        pictureCache_.forget(pic.id);
+        const int k = still_ ? 1 : 2;
+        if (!(pic = pictureCache_.exact(file, std::max(1, pw / k), std::max(1, ph / k), sil))) {
+            flushClear();
+            return;
+        }
+        exact = still_;
+        if (!exact) pictureCache_.ask(file, pw, ph, sil);
+    }
     if (!exact) {
         Bounds b;
         for (Vec2 q : {p0, p1, p2, p3}) b.add(q);
         drawAgain_.add(Bounds{b.x0 - 1, b.y0 - 1, b.x1 + 1, b.y1 + 1, false});
     }
 
-    const float a = std::clamp(opacity, 0.0f, 1.0f) * (sil ? static_cast<float>(solid.a) / 255 : 1);
-    const auto alpha = static_cast<Uint8>(std::clamp(std::lround(a * 255), 0L, 255L));
     const Color tint = sil ? solid : Color{255, 255, 255, 255};
     // Pictures SDL draws need a texture; those blended here are read where they lie.
     SDL_Texture* tex = nullptr;
@@ -97,7 +116,6 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
                 v0 = static_cast<float>(pic.crop.y) / static_cast<float>(pic.h),
                 v1 = static_cast<float>(pic.crop.y + pic.crop.h) / static_cast<float>(pic.h);
     if (m.b == 0 && m.c == 0) {
-        const bool flipX = p1.x < p0.x, flipY = p3.y < p0.y;
         const float bx = std::min(p0.x, p2.x), by = std::min(p0.y, p2.y),
                     bw = std::fabs(p2.x - p0.x), bh = std::fabs(p2.y - p0.y);
         SDL_FRect dst;
@@ -155,12 +173,20 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         }
         // Straight into the pixels, as SDL would blit it but without its per-pixel
         // format handling.
-        if (exact && !flipX && !flipY && pixels_ && alpha == 255 && !sil) {
+        if (direct) {
             const int ox = static_cast<int>(bx * outScaleX_),
                       oy = static_cast<int>(by * outScaleY_);
-            if (pic.surface ? blitDirect(pic.surface, ox + pic.crop.x, oy + pic.crop.y, pic.opaque)
-                            : blitDirect(pic.texture, ox + pic.crop.x, oy + pic.crop.y, pic.opaque))
+            bool done = true;
+            if (pic.holed())
+                blitParts(pic, ox, oy);
+            else
+                done = pic.surface
+                           ? blitDirect(pic.surface, ox + pic.crop.x, oy + pic.crop.y, pic.opaque)
+                           : blitDirect(pic.texture, ox + pic.crop.x, oy + pic.crop.y, pic.opaque);
+            if (done) {
+                covered(pic, ox, oy);
                 return;
+            }
         }
         if (!texture()) return;
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
@@ -199,7 +225,108 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
 }
 
+namespace {
+
+// What is left of `r` outside `cut`, as up to four rectangles.
+int outside(const SDL_Rect& r, const SDL_Rect& cut, SDL_Rect out[4]) {
+    SDL_Rect in;
+    if (!SDL_IntersectRect(&r, &cut, &in)) {
+        out[0] = r;
+        return 1;
+    }
+    int n = 0;
+    auto add = [&](SDL_Rect x) {
+        if (x.w > 0 && x.h > 0) out[n++] = x;
+    };
+    add({r.x, r.y, r.w, in.y - r.y});
+    add({r.x, in.y + in.h, r.w, r.y + r.h - in.y - in.h});
+    add({r.x, in.y, in.x - r.x, in.h});
+    add({in.x + in.w, in.y, r.x + r.w - in.x - in.w, in.h});
+    return n;
+}
+
+}  // namespace
+
+void SdlCanvas::blitParts(const KeptPicture& k, int x, int y) {
+    SDL_Rect bounds;
+    if (!drawableArea(&bounds)) return;
+    SDL_RenderFlush(renderer_);
+    for (int i = 0; i < k.partCount; ++i) {
+        const KeptPart& p = k.parts[i];
+        SDL_Rect to{x + p.at.x, y + p.at.y, p.at.w, p.at.h}, box;
+        if (SDL_IntersectRect(&to, &bounds, &box))
+            blendInto(p.pixels, p.pitch, box, to.x, to.y, k.opaque);
+    }
+    SDL_Rect hole{x + k.hole.x, y + k.hole.y, k.hole.w, k.hole.h}, owed;
+    if (SDL_IntersectRect(&hole, &bounds, &owed)) owed_.push_back({k.id, owed});
+}
+
+void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
+    if (k.id) drawn_.push_back({k.id, x, y});
+    if (getenv("DBGPIC"))
+        fprintf(stderr, "DRAWN %llu at %d %d solid %d %d %dx%d holed %d tex %d\n",
+                (unsigned long long)k.id, x, y, k.solid.x, k.solid.y, k.solid.w, k.solid.h,
+                k.holed(), k.texture != nullptr);
+    SDL_Rect bounds, cover;
+    const SDL_Rect solid{x + k.solid.x, y + k.solid.y, k.solid.w, k.solid.h};
+    if (k.solid.w <= 0 || !drawableArea(&bounds) || !SDL_IntersectRect(&solid, &bounds, &cover))
+        return;
+    // What it covers is drawn: what lies in its own hole is still owed.
+    SDL_Rect pieces[4];
+    int n = 1;
+    pieces[0] = cover;
+    if (k.holed())
+        n = outside(cover, SDL_Rect{x + k.hole.x, y + k.hole.y, k.hole.w, k.hole.h}, pieces);
+    for (int i = 0; i < n; ++i) {
+        std::vector<Owed> left;
+        for (const Owed& o : owed_) {
+            SDL_Rect rest[4];
+            const int m = outside(o.r, pieces[i], rest);
+            for (int j = 0; j < m; ++j) left.push_back({o.id, rest[j]});
+        }
+        owed_.swap(left);
+    }
+    if (keepWhole_) return;
+    // The pictures drawn under it need not keep what it hides.
+    for (const Drawn& d : drawn_)
+        if (d.id != k.id) {
+            bool hh =
+                pictureCache_.hide(d.id, SDL_Rect{cover.x - d.x, cover.y - d.y, cover.w, cover.h});
+            if (getenv("DBGPIC"))
+                fprintf(stderr, "HIDE by %llu of %llu: %d  cover %d %d %dx%d\n",
+                        (unsigned long long)k.id, (unsigned long long)d.id, hh, cover.x, cover.y,
+                        cover.w, cover.h);
+        }
+}
+
+Bounds SdlCanvas::undrawn() {
+    Bounds out;
+    for (const Owed& o : owed_) {
+        pictureCache_.forget(o.id);
+        out.add(Bounds{static_cast<float>(o.r.x) / outScaleX_ - 1,
+                       static_cast<float>(o.r.y) / outScaleY_ - 1,
+                       static_cast<float>(o.r.x + o.r.w) / outScaleX_ + 1,
+                       static_cast<float>(o.r.y + o.r.h) / outScaleY_ + 1, false});
+    }
+    owed_.clear();
+    // Drawn again now: nothing more is let go of until the frame is done.
+    if (!out.empty) keepWhole_ = true;
+    return out;
+}
+
 Bounds SdlCanvas::frameDone() {
+    if (getenv("DBGPIC"))
+        fprintf(stderr, "FRAME cache %.2f MB (%zu) text %.2f MB (%zu)\n",
+                (double)pictureCache_.bytes() / 1048576.0, pictureCache_.count(),
+                (double)textBytes_ / 1048576.0, lru_.size());
+    if (getenv("DBGPIC"))
+        fprintf(stderr, "FRAME cache %.2f MB (%zu) text %.2f MB (%zu)\n",
+                (double)pictureCache_.bytes() / 1048576.0, pictureCache_.count(),
+                (double)textBytes_ / 1048576.0, lru_.size());
+    // Owed with no one to draw it now (the caller asked for nothing): drawn whole next time.
+    drawAgain_.add(undrawn());
+    drawn_.clear();
+    keepWhole_ = false;
     pictureCache_.endFrame();
     draft_ = false;
     Bounds again = drawAgain_;
