@@ -508,6 +508,36 @@ TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
     }
 }
 
+// A text line an opaque picture hides is let go at the end of the frame unless it is drawn
+// again over it (a clock's last second under the backdrop redrawn behind the new one).
+TEST_F(Game, ATextLineHiddenUnderAnOpaquePictureIsLetGo) {
+    struct Case {
+        const char* what;
+        bool covered, drawnAgain;
+        float coverX;  // the picture's left edge; the line lies at 20..~70
+        size_t kept;
+    };
+    const Case cases[] = {{"hidden", true, false, 10, 0},
+                          {"hidden, then drawn over it", true, true, 10, 1},
+                          {"only partly hidden", true, false, 40, 1},
+                          {"not hidden", false, false, 10, 1}};
+    for (const Case& c : cases) {
+        plat::OffscreenTarget t(200, 120, 2);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.usePictures(&testBook());
+        cv.clear({0, 0, 0, 255});
+        const plat::TextStyle style{20, false, plat::TextAlign::Left, 0};
+        const plat::Affine at{1, 0, 0, 1, 20, 30};
+        cv.text("00:05", style, {255, 255, 255, 255}, at, 1);
+        ASSERT_EQ(cv.cachedTextLines(), 1u) << c.what;
+        if (c.covered)
+            plat::drawShape(cv, game::art::picture("test/halves", c.coverX, 20, 160, 80), {}, 1);
+        if (c.drawnAgain) cv.text("00:05", style, {255, 255, 255, 255}, at, 1);
+        cv.frameDone();
+        EXPECT_EQ(cv.cachedTextLines(), c.kept) << c.what;
+    }
+}
+
 TEST(PictureBlend, MatchesSdlsBlitForEveryColourAlphaAndBackground) {
     struct Case {
         const char* what;

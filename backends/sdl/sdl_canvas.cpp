@@ -644,8 +644,7 @@ TTF_Font* SdlCanvas::font(int px, bool bold) {
     return f;
 }
 
-const SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bold,
-                                           const Color* inked) {
+SdlCanvas::Line* SdlCanvas::textLine(const std::string& s, int px, bool bold, const Color* inked) {
     std::string key = std::to_string(px) + (bold ? 'b' : 'r');
     if (inked) putBytes(key, *inked);
     key += '|';
@@ -720,16 +719,19 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
         size_t nl = rest.find('\n');
         std::string_view part = rest.substr(0, nl);
         if (!part.empty()) {
-            const Line* l = textLine(std::string(part), px, bold, direct ? &c : nullptr);
+            Line* l = textLine(std::string(part), px, bold, direct ? &c : nullptr);
             const float w = l ? static_cast<float>(l->w) * unit : 0,
                         h = l ? static_cast<float>(l->h) * unit : 0;
             const float x = leftOf(w), y = static_cast<float>(row) * skip;
             // Its corner on the output pixel the triangles below would snap it to.
             const Vec2 corner = m.apply({x, y});
-            const bool blitted =
-                l && direct &&
-                blitDirect(l->texture, static_cast<int>(std::lround(corner.x * outScaleX_)),
-                           static_cast<int>(std::lround(corner.y * outScaleY_)), false);
+            const int ox = static_cast<int>(std::lround(corner.x * outScaleX_)),
+                      oy = static_cast<int>(std::lround(corner.y * outScaleY_));
+            const bool blitted = l && direct && blitDirect(l->texture, ox, oy, false);
+            if (l) {
+                l->at = blitted ? SDL_Rect{ox, oy, l->w, l->h} : SDL_Rect{0, 0, 0, 0};
+                l->drawnAt = ++drawOrder_;
+            }
             if (l && !blitted) {
                 Vec2 p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}),
                              m.apply({x, y + h})};
@@ -752,6 +754,19 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
         }
         if (nl == std::string_view::npos) break;
         rest = rest.substr(nl + 1);
+    }
+}
+
+void SdlCanvas::dropHiddenLines() {
+    for (auto it = lru_.begin(); it != lru_.end();) {
+        if (it->hiddenAt <= it->drawnAt) {
+            ++it;
+            continue;
+        }
+        SDL_DestroyTexture(it->texture);
+        textBytes_ -= static_cast<size_t>(it->w) * static_cast<size_t>(it->h) * 4;
+        byKey_.erase(it->key);
+        it = lru_.erase(it);
     }
 }
 

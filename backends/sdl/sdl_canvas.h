@@ -121,6 +121,10 @@ class SdlCanvas : public Canvas {
         std::string key;
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;  // texture pixels
+        // Where it was last blended straight into the pixels (none: w == 0), and when (in
+        // drawing order) it was drawn there and last hidden there by an opaque picture.
+        SDL_Rect at{0, 0, 0, 0};
+        uint64_t drawnAt = 0, hiddenAt = 0;
     };
     struct Clip {
         float x0, y0, x1, y1;
@@ -128,7 +132,9 @@ class SdlCanvas : public Canvas {
 
     TTF_Font* font(int px, bool bold);
     // A rendered line, white (to be tinted) or in the colour given.
-    const Line* textLine(const std::string& s, int px, bool bold, const Color* inked = nullptr);
+    Line* textLine(const std::string& s, int px, bool bold, const Color* inked = nullptr);
+    // Lets go of the lines an opaque picture drawn over them hid and nothing drew again.
+    void dropHiddenLines();
     void applyClip();
     void fillBox(float x0, float y0, float x1, float y1, Color c);
     void blendBox(float x0, float y0, float x1, float y1, Color c);
@@ -198,6 +204,7 @@ class SdlCanvas : public Canvas {
         SDL_Rect r;
     };
     std::vector<Owed> owed_;
+    uint64_t drawOrder_ = 0;  // counts the lines and covers drawn
     bool keepWhole_ = false;  // until the frame is done: pictures drawn again lose nothing
     bool still_ = false;
     bool draft_ = false;  // until the end of the first frame

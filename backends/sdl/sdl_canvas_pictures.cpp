@@ -278,6 +278,14 @@ void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
     if (k.holed())
         n = outside(cover, SDL_Rect{x + k.hole.x, y + k.hole.y, k.hole.w, k.hole.h}, pieces);
     for (int i = 0; i < n; ++i) {
+        // Lines it hides are of no more use unless drawn again (a clock's last second).
+        const uint64_t now = ++drawOrder_;
+        for (Line& l : lru_) {
+            SDL_Rect both;
+            if (l.at.w > 0 && SDL_IntersectRect(&l.at, &pieces[i], &both) &&
+                SDL_RectEquals(&both, &l.at))
+                l.hiddenAt = now;
+        }
         std::vector<Owed> left;
         for (const Owed& o : owed_) {
             SDL_Rect rest[4];
@@ -327,6 +335,7 @@ Bounds SdlCanvas::frameDone() {
     drawAgain_.add(undrawn());
     drawn_.clear();
     keepWhole_ = false;
+    dropHiddenLines();
     pictureCache_.endFrame();
     draft_ = false;
     Bounds again = drawAgain_;
