@@ -93,7 +93,7 @@ void SdlCanvas::openFontsAhead() {
         ahead.opening = true;
     }
     auto open = [] {
-        // The image library too: the first frame's pictures want it next.
+        // The image library first: the first frame's pictures come before its text.
         imageCalls();
         const TtfCalls* t = acquireTtf();
         TTF_Font* face[2] = {nullptr, nullptr};

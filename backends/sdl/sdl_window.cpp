@@ -124,8 +124,6 @@ std::optional<RenderPath> chooseRenderPath(bool acceleratedFlag, bool softwareFl
 
 std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, int stageW,
                                                      int stageH, RenderPath path) {
-    // The text and image libraries and the fonts are opened while the display answers.
-    SdlCanvas::openFontsAhead();
     std::unique_ptr<DesktopWindow> w(new DesktopWindow(stageW, stageH));
     w->path_ = path;
     // The window's surface is then SDL's own shared-memory picture, not a texture of a GPU
@@ -136,6 +134,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::create(const std::string& title, i
         return nullptr;
     }
     w->videoUp_ = true;
+    // The text and image libraries and the fonts are opened while the window is made and the
+    // game is built. Not sooner: SDL's start opens a library too, and would wait for them.
+    SdlCanvas::openFontsAhead();
     // We redraw only when something changed, so waiting for vsync would only add lag.
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     // A mouse is a mouse; its made-up touch copies would press twice.
