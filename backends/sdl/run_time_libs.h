@@ -1,7 +1,7 @@
 #pragma once
 // SDL_ttf and SDL_image are opened at run time, not linked: with the thirty libraries they
-// bring, loading them costs a start as much as several milliseconds of work, which the
-// window has done on a thread of its own while it waits for the display.
+// bring, loading them costs a start several milliseconds, which the window has spent on a
+// thread of its own while it is made and the game is built.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
