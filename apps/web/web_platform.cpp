@@ -1,6 +1,7 @@
 #include "apps/web/web_platform.h"
 
-#include <chrono>
+#include <emscripten/html5.h>
+
 #include <memory>
 
 #include "apps/platforms.h"
@@ -30,10 +31,10 @@ Platform webPlatform(WebHandles& h) {
     auto browser = std::make_unique<plat::web::WebBrowser>();
     h.browser = browser.get();
     p.browser = std::move(browser);
-    addSimulatedClients(p, std::make_unique<plat::LocalStore>(storage, kRatingStoreName), [] {
-        using namespace std::chrono;
-        return duration<double>(system_clock::now().time_since_epoch()).count();
-    });
+    // Seconds since the epoch from the browser's own clock (std::chrono's brings the C++
+    // library's system errors into the page).
+    addSimulatedClients(p, std::make_unique<plat::LocalStore>(storage, kRatingStoreName),
+                        [] { return emscripten_date_now() / 1000; });
     return p;
 }
 
