@@ -3,9 +3,10 @@
 // game asks of the host in return (architecture, keep the screen awake, quit).
 #include <cstddef>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/shared.h"
 
 namespace plat {
 
@@ -20,7 +21,7 @@ class HandlerSet {
     // False when the key is already taken or fn is empty.
     bool add(const std::string& key, Fn fn) {
         if (!fn || find(key) != entries_.end()) return false;
-        entries_.push_back(std::make_shared<Entry>(Entry{key, std::move(fn), true}));
+        entries_.push_back(Shared<Entry>::make(Entry{key, std::move(fn), true}));
         return true;
     }
     bool remove(const std::string& key) {
@@ -46,7 +47,7 @@ class HandlerSet {
         Fn fn;
         bool live;
     };
-    using List = std::vector<std::shared_ptr<Entry>>;
+    using List = std::vector<Shared<Entry>>;
     typename List::iterator find(const std::string& key) {
         for (auto it = entries_.begin(); it != entries_.end(); ++it)
             if ((*it)->key == key) return it;

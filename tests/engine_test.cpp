@@ -2,6 +2,7 @@
 // handles in deferred work, the virtual clock and tweens.
 #include <gtest/gtest.h>
 
+#include "engine/shared.h"
 #include "engine/stage.h"
 
 using namespace plat;
@@ -488,3 +489,35 @@ TEST_F(EngineFixture, WorkFromOutsideHoldsDiscardedClipsUntilItReturns) {
 }
 
 }  // namespace
+
+// A value shared by callbacks: freed with its last holder, not before, and a moved-from
+// holder holds nothing.
+TEST(Shared, FreedWithItsLastHolderOnly) {
+    struct Counted {
+        int* gone;
+        explicit Counted(int* g) : gone(g) {}
+        Counted(Counted&& o) noexcept : gone(std::exchange(o.gone, nullptr)) {}
+        ~Counted() {
+            if (gone) ++*gone;
+        }
+    };
+    int gone = 0;
+    {
+        auto a = plat::Shared<Counted>::make(&gone);
+        {
+            auto b = a;
+            std::vector<plat::Shared<Counted>> copies(3, b);
+            EXPECT_EQ(a.holders(), 5);
+            auto moved = std::move(b);
+            EXPECT_EQ(b.holders(), 0);
+            auto fromEmpty = b;  // copying an emptied holder holds nothing either
+            EXPECT_EQ(fromEmpty.holders(), 0);
+            EXPECT_EQ(a.holders(), 5);
+        }
+        EXPECT_EQ(gone, 0);
+        EXPECT_EQ(a.holders(), 1);
+        a = plat::Shared<Counted>::make(nullptr);  // the first value's last holder lets go
+        EXPECT_EQ(gone, 1);
+    }
+    EXPECT_EQ(gone, 1);
+}

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/clip.h"
+#include "engine/shared.h"
 #include "host/overlay.h"
 
 namespace plat {
@@ -16,14 +17,19 @@ namespace plat {
 // nothing.
 class Lifetime {
   public:
+    Lifetime() = default;
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    ~Lifetime() { *alive_ = false; }
+
     std::function<void()> guard(std::function<void()> fn) const {
-        return [alive = std::weak_ptr<const char>(token_), f = std::move(fn)] {
-            if (alive.lock()) f();
+        return [alive = alive_, f = std::move(fn)] {
+            if (*alive) f();
         };
     }
 
   private:
-    std::shared_ptr<const char> token_ = std::make_shared<const char>('\0');
+    Shared<bool> alive_ = Shared<bool>::make(true);
 };
 
 class SimLayer : public StageOverlay {

@@ -25,7 +25,7 @@ Clip& zoom(Dor& d, int k) {
 // A tap inside the close-up that nothing takes gets the answer of a wrong tap. Whether
 // anything took it is judged at the press, before a click handler can change its own clip.
 void answerDeadTaps(Clip& dc) {
-    auto dead = std::make_shared<plat::ClipRef>();
+    auto dead = plat::Shared<plat::ClipRef>::make();
     dc.onPress("deadPress", [dead](PointerEvent& e) {
         *dead = {};
         for (Clip* c = e.target; c && c != e.currentTarget; c = c->parent())

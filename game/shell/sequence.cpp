@@ -1,7 +1,6 @@
 #include "game/shell/sequence.h"
 
-#include <memory>
-
+#include "engine/shared.h"
 #include "game/shell/ads.h"
 
 namespace game {
@@ -10,7 +9,7 @@ using plat::Clip;
 
 namespace {
 
-struct Run : std::enable_shared_from_this<Run> {
+struct Run {
     plat::Stage& stage;
     plat::ClipRef owner;
     std::vector<Sequence::Step> steps;
@@ -20,12 +19,13 @@ struct Run : std::enable_shared_from_this<Run> {
         : stage(s), owner(o), steps(std::move(st)) {}
 
     // Runs steps until one has to wait; that one's end calls go() again.
-    void go() {
-        auto self = shared_from_this();
-        while (next < steps.size()) {
-            Clip* o = stage.resolve(owner);
+    static void go(plat::Shared<Run> self) {  // a copy: it keeps the run while it goes
+        Run& r = *self;
+        plat::Stage& stage = r.stage;
+        while (r.next < r.steps.size()) {
+            Clip* o = stage.resolve(r.owner);
             if (!o) return;
-            Sequence::Step& s = steps[next++];
+            Sequence::Step& s = r.steps[r.next++];
             switch (s.kind) {
                 case Sequence::Step::InputOff:
                     ads(*o).DisabledFunc();
@@ -37,7 +37,7 @@ struct Run : std::enable_shared_from_this<Run> {
                     s.fn(*o);
                     break;
                 case Sequence::Step::Wait:
-                    stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
+                    stage.delay(*o, s.ms, [self](Clip&) { go(self); });
                     return;
                 case Sequence::Step::Tween:
                     for (const Sequence::Move& m : s.moves)
@@ -45,17 +45,18 @@ struct Run : std::enable_shared_from_this<Run> {
                             stage.tween(*c, s.ms / 1000.0, m.targets, {}, s.ease);
                     // Timed by the owner, so a tweened clip that goes away does not stall the
                     // chain.
-                    stage.delay(*o, s.ms, [self](Clip&) { self->go(); });
+                    stage.delay(*o, s.ms, [self](Clip&) { go(self); });
                     return;
                 case Sequence::Step::Frames:
-                    if (startFrames(*o, s)) return;
+                    if (startFrames(self, *o, s)) return;
                     break;
             }
         }
     }
 
     // True when the frames step waits for ticks.
-    bool startFrames(Clip& o, const Sequence::Step& s) {
+    static bool startFrames(const plat::Shared<Run>& self, Clip& o, const Sequence::Step& s) {
+        plat::Stage& stage = self->stage;
         Clip* c = stage.resolve(s.clip);
         if (!c) return false;
         c->gotoAndPlay(s.from);  // its script may stop it or discard it
@@ -72,13 +73,12 @@ struct Run : std::enable_shared_from_this<Run> {
         }
         static uint64_t count = 0;
         const std::string key = "sequence " + std::to_string(++count);
-        auto self = shared_from_this();
         stage.onTick(o, key, [self, key, clip = s.clip, onItsWay, finish](Clip& ownerClip) {
             Clip* k = self->stage.resolve(clip);
             if (onItsWay(k)) return;
             finish(k);
             ownerClip.stage().offTick(ownerClip, key);
-            self->go();
+            go(self);
         });
         return true;
     }
@@ -139,9 +139,9 @@ Sequence& Sequence::frames(Clip& c, int from, int to) {
 
 void Sequence::start() {
     if (steps_.empty()) return;
-    auto run = std::make_shared<Run>(stage_, owner_, std::move(steps_));
+    auto run = plat::Shared<Run>::make(stage_, owner_, std::move(steps_));
     steps_.clear();
-    stage_.fromOutside([&] { run->go(); });
+    stage_.fromOutside([&] { Run::go(run); });
 }
 
 }  // namespace game
