@@ -92,8 +92,8 @@ class Planner {
             const int c = cost(goals[i]);
             if (c >= 0) order.push_back({c, i});
         }
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        // Cheapest first, equal costs in goal order: the pairs' own order, as the indices differ.
+        std::sort(order.begin(), order.end());
         for (const auto& [c, i] : order)
             if (Clip* t = toward(goals[i])) {
                 const View& v = goals[i].view;
