@@ -4,7 +4,9 @@
 file(STRINGS "${LIST}" files)
 list(SORT files)
 set(rows "")
+set(texts "")
 set(count 0)
+set(textsLength 0)
 foreach(f ${files})
   file(RELATIVE_PATH rel "${ART_DIR}" "${f}")
   string(REGEX REPLACE "\\.svg$" "" name "${rel}")
@@ -45,36 +47,52 @@ foreach(f ${files})
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${rel}: holds the text )svg\" which ends the embedded string")
   endif()
-  string(APPEND rows "    {\"${name}\", text(R\"svg(${text})svg\"), ${w}, ${h}},\n")
+  string(LENGTH "${text}" textLength)
+  string(APPEND texts "    R\"svg(${text})svg\"\n")
+  string(APPEND rows "    {\"${name}\", ${textLength}, ${w}, ${h}},\n")
   math(EXPR count "${count} + 1")
+  math(EXPR textsLength "${textsLength} + ${textLength}")
 endforeach()
 set(table "")
 if(count GREATER 0)
-  set(table "constexpr plat::PictureFile kFiles[] = {\n${rows}};\n")
+  set(table "// Every text, one after the other; a row holds its length rather than its address.
+constexpr char kTexts[] =\n${texts};
+static_assert(sizeof kTexts - 1 == ${textsLength});
+constexpr Row kRows[] = {\n${rows}};\n")
 else()
-  set(table "constexpr std::span<const plat::PictureFile> kFiles;\n")
+  set(table "constexpr char kTexts[] = \"\";
+constexpr std::span<const Row> kRows;\n")
 endif()
 file(WRITE "${OUT}.tmp" "// Made by cmake/embed_art.cmake from game/content/art/: do not edit.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include \"game/content/art.h\"
 
 namespace game::art {
 
 namespace {
-// The text's length from its array, so the table stays a constant however much art there is
-// (measuring every text at compile time runs into the compilers' evaluation limits).
-template <std::size_t N>
-constexpr std::string_view text(const char (&s)[N]) {
-    return {s, N - 1};
-}
+struct Row {
+    std::string_view name;
+    uint32_t text;
+    float w, h;
+};
 
 ${table}}  // namespace
 
 const plat::PictureBook& pictures() {
-    static const plat::PictureTable book(kFiles);
+    static const plat::PictureTable book = [] {
+        std::vector<plat::PictureFile> files;
+        size_t text = 0;
+        for (const Row& r : kRows) {
+            files.push_back({r.name, {kTexts + text, r.text}, r.w, r.h});
+            text += r.text;
+        }
+        return plat::PictureTable(files);
+    }();
     return book;
 }
 
