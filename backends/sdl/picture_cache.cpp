@@ -285,7 +285,7 @@ constexpr int kMinHolePixels = 32 * 1024;
 
 // The largest rectangle within `box` of `s` where every pixel is opaque (by rows: the
 // opaque run above each pixel, then the widest box each row's runs make).
-SDL_Rect solidPart(SDL_Surface* s, SDL_Rect box) {
+SDL_Rect solidPart(SDL_Surface* s, SDL_Rect box, long minPixels = kMinHolePixels) {
     SDL_Rect best{0, 0, 0, 0};
     std::vector<int> run(static_cast<size_t>(box.w) + 1, 0), stack;
     stack.reserve(run.size());
@@ -312,7 +312,7 @@ SDL_Rect solidPart(SDL_Surface* s, SDL_Rect box) {
             if (i < box.w) stack.push_back(i);
         }
     }
-    return bestArea >= kMinHolePixels ? best : SDL_Rect{0, 0, 0, 0};
+    return bestArea >= minPixels && bestArea > 0 ? best : SDL_Rect{0, 0, 0, 0};
 }
 
 // The rows and columns of `s` with any ink, grown by one clear pixel where there is room so a
@@ -505,6 +505,30 @@ bool PictureCache::hide(uint64_t id, SDL_Rect hole) {
         e->bytes = kept;
     }
     return true;
+}
+
+bool PictureCache::keepsAny(const PictureFile& file, bool silhouette) const {
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+        return e.file == file.svg.data() && e.silhouette == silhouette;
+    });
+}
+
+SDL_Rect PictureCache::solidGuess(const PictureFile& file, int w, int h) {
+    constexpr int kTrial = 8;
+    const int tw = w / kTrial, th = h / kTrial;
+    if (tw < 4 || th < 4) return {0, 0, 0, 0};
+    SDL_Surface* t = rasterizePicture(file, tw, th);
+    if (!t) return {0, 0, 0, 0};
+    if (SDL_MUSTLOCK(t)) SDL_LockSurface(t);
+    const SDL_Rect r = solidPart(t, SDL_Rect{0, 0, tw, th}, 1);
+    if (SDL_MUSTLOCK(t)) SDL_UnlockSurface(t);
+    SDL_FreeSurface(t);
+    // One trial pixel in from each edge, mapped onto the whole picture's pixels.
+    if (r.w < 3 || r.h < 3) return {0, 0, 0, 0};
+    const int x0 = (r.x + 1) * w / tw + 1, y0 = (r.y + 1) * h / th + 1;
+    const int x1 = (r.x + r.w - 1) * w / tw - 1, y1 = (r.y + r.h - 1) * h / th - 1;
+    if (x1 <= x0 || y1 <= y0) return {0, 0, 0, 0};
+    return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 void PictureCache::forget(uint64_t id) {

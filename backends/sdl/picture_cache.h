@@ -95,6 +95,11 @@ class PictureCache {
     // over it hide, when that frees enough to matter; a picture holed once keeps its hole.
     // False when nothing changed.
     bool hide(uint64_t id, SDL_Rect hole);
+    // Whether any size of `file` is kept.
+    bool keepsAny(const PictureFile& file, bool silhouette) const;
+    // From a trial raster at an eighth of w x h: a part of the w x h picture (its pixels)
+    // that is surely opaque, a trial pixel in from every edge of the trial's; none: w == 0.
+    static SDL_Rect solidGuess(const PictureFile& file, int w, int h);
     // Drops the entry: drawn next, its picture is rasterised whole again.
     void forget(uint64_t id);
 

@@ -38,7 +38,27 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
     const bool sil = solid.a > 0;
     bool exact = true;
     KeptPicture pic;
+    // A large picture seen for the first time, over pictures drawn before it: when a small
+    // trial raster shows it opaque, what it will hide is let go of before its own pixels are
+    // made, so the two are never held together. (Drawn over them, it settles what they owe.)
+    auto trial = [&] {
+        constexpr long kTrialPixels = 64L * 1024L;
+        if (keepWhole_ || drawn_.empty() || !pixels_ || sil || m.b != 0 || m.c != 0 ||
+            p1.x < p0.x || p3.y < p0.y || static_cast<long>(pw) * ph < kTrialPixels ||
+            std::lround(std::clamp(opacity, 0.0f, 1.0f) * 255) != 255 ||
+            pictureCache_.keepsAny(file, sil))
+            return;
+        const SDL_Rect g = PictureCache::solidGuess(file, pw, ph);
+        SDL_Rect bounds, cover;
+        const int ox = static_cast<int>(std::min(p0.x, p2.x) * outScaleX_),
+                  oy = static_cast<int>(std::min(p0.y, p2.y) * outScaleY_);
+        const SDL_Rect at{ox + g.x, oy + g.y, g.w, g.h};
+        if (g.w <= 0 || !drawableArea(&bounds) || !SDL_IntersectRect(&at, &bounds, &cover)) return;
+        for (const Drawn& d : drawn_)
+            pictureCache_.hide(d.id, SDL_Rect{cover.x - d.x, cover.y - d.y, cover.w, cover.h});
+    };
     if (still_) {
+        if (!pictureCache_.has(file, pw, ph, sil)) trial();
         pic = pictureCache_.exact(file, pw, ph, sil);
     } else if ((pic = pictureCache_.kept(file, pw, ph, sil, &exact))) {
         if (!exact) {
@@ -68,6 +88,7 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
             exact = false;
             pictureCache_.ask(file, pw, ph, sil);
         } else {
+            trial();
             pic = pictureCache_.exact(file, pw, ph, sil);
         }
     }
