@@ -1,5 +1,3 @@
-#include <cstdio>
-#include <cstdlib>
 // The SDL canvas's pictures: textures from the picture cache, placed by the clip's affine.
 #include <algorithm>
 #include <cmath>
@@ -284,10 +282,6 @@ void SdlCanvas::blitParts(const KeptPicture& k, int x, int y) {
 
 void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
     if (k.id) drawn_.push_back({k.id, x, y});
-    if (getenv("DBGPIC"))
-        fprintf(stderr, "DRAWN %llu at %d %d solid %d %d %dx%d holed %d tex %d\n",
-                (unsigned long long)k.id, x, y, k.solid.x, k.solid.y, k.solid.w, k.solid.h,
-                k.holed(), k.texture != nullptr);
     SDL_Rect bounds, cover;
     const SDL_Rect solid{x + k.solid.x, y + k.solid.y, k.solid.w, k.solid.h};
     if (k.solid.w <= 0 || !drawableArea(&bounds) || !SDL_IntersectRect(&solid, &bounds, &cover))
@@ -318,14 +312,8 @@ void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
     if (keepWhole_) return;
     // The pictures drawn under it need not keep what it hides.
     for (const Drawn& d : drawn_)
-        if (d.id != k.id) {
-            bool hh =
-                pictureCache_.hide(d.id, SDL_Rect{cover.x - d.x, cover.y - d.y, cover.w, cover.h});
-            if (getenv("DBGPIC"))
-                fprintf(stderr, "HIDE by %llu of %llu: %d  cover %d %d %dx%d\n",
-                        (unsigned long long)k.id, (unsigned long long)d.id, hh, cover.x, cover.y,
-                        cover.w, cover.h);
-        }
+        if (d.id != k.id)
+            pictureCache_.hide(d.id, SDL_Rect{cover.x - d.x, cover.y - d.y, cover.w, cover.h});
 }
 
 Bounds SdlCanvas::undrawn() {
@@ -344,14 +332,6 @@ Bounds SdlCanvas::undrawn() {
 }
 
 Bounds SdlCanvas::frameDone() {
-    if (getenv("DBGPIC"))
-        fprintf(stderr, "FRAME cache %.2f MB (%zu) text %.2f MB (%zu)\n",
-                (double)pictureCache_.bytes() / 1048576.0, pictureCache_.count(),
-                (double)textBytes_ / 1048576.0, lru_.size());
-    if (getenv("DBGPIC"))
-        fprintf(stderr, "FRAME cache %.2f MB (%zu) text %.2f MB (%zu)\n",
-                (double)pictureCache_.bytes() / 1048576.0, pictureCache_.count(),
-                (double)textBytes_ / 1048576.0, lru_.size());
     // Owed with no one to draw it now (the caller asked for nothing): drawn whole next time.
     drawAgain_.add(undrawn());
     drawn_.clear();
