@@ -836,3 +836,29 @@ TEST_F(Game, ADraftCopiedIntoThePixelsIsWhatSdlWouldDraw) {
         SDL_FreeSurface(surf);
     }
 }
+
+// A table given out of order is looked up by name all the same: in name order, where a name
+// comes before the longer ones it begins (path order puts "b-c.svg" before "b.svg").
+TEST(PictureTableOrder, AnyOrderIsFoundByName) {
+    const std::vector<std::string_view> given = {"z", "a/b-c", "a/b", "m/x", "a/a", "a", "a/b-"};
+    std::vector<PictureFile> rows;
+    for (std::string_view n : given) rows.push_back({n, n, 1, 1});
+    for (int turn = 0; turn < 3; ++turn) {
+        const plat::PictureTable book{std::span<const PictureFile>(rows)};
+        std::vector<std::string_view> names;
+        for (const PictureFile& f : book.all()) names.push_back(f.name);
+        std::vector<std::string_view> sorted = given;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(names, sorted);
+        for (std::string_view n : given) {
+            const PictureFile* f = book.find(n);
+            ASSERT_NE(f, nullptr) << n;
+            EXPECT_EQ(f->svg, n);
+        }
+        EXPECT_EQ(book.find("a/c"), nullptr);
+        EXPECT_EQ(book.find(""), nullptr);
+        std::reverse(rows.begin(), rows.end());
+        if (turn == 1)
+            std::sort(rows.begin(), rows.end(), [](auto& x, auto& y) { return x.name < y.name; });
+    }
+}
