@@ -32,7 +32,9 @@ namespace {
 
 // The centre of the examine view's box: clips in a view lie around it.
 constexpr float kViewCentreX = 360, kViewCentreY = 242;
-constexpr float kArrowLabelW = 132;
+// An arrow's room name: narrow enough to stay clear of an open examine board, so a name of
+// two words takes two lines (frame 2).
+constexpr float kArrowLabelW = 100, kArrowLineH = 18;
 
 plat::FrameScript stopScript() {
     return [](plat::Clip& c) { c.stop(); };
@@ -331,8 +333,12 @@ void buildShell(Library& lib) {
     // dark strip below it that takes no taps: a tap there reaches what lies under it.
     for (auto [def, align] : {std::pair{"ArrowRoomLeft", plat::TextAlign::Left},
                               std::pair{"ArrowRoomRight", plat::TextAlign::Right}}) {
-        ClipDef& label =
-            add(lib, def, 1, plat::artOf({rect(0, 0, kArrowLabelW, 22, Color{20, 14, 10, 170})}));
+        ClipDef& label = add(lib, def, 2);
+        for (int lines : {1, 2})
+            label.art.push_back(
+                {lines, lines,
+                 plat::artOf({rect(0, 0, kArrowLabelW, 4 + kArrowLineH * static_cast<float>(lines),
+                                   Color{20, 14, 10, 170})})});
         label.textField = text(4, 2, kArrowLabelW - 8, "", 14, kWhite, align, true);
         label.decoration = true;
     }

@@ -73,15 +73,31 @@ TEST_F(GameFixture, ArrowsFollowTheSceneMap) {
     }
 }
 
-// Each arrow names the room it leads to, and its name takes no tap: a tap on the name reaches
-// whatever lies under it, never the arrow.
+// Each arrow names the room it leads to (a name of two words on two lines), its name takes no
+// tap: a tap on the name reaches whatever lies under it, never the arrow; and an open examine
+// view covers no name.
 TEST_F(GameFixture, ArrowsNameTheirRoomsAndTheNamesTakeNoTaps) {
     newGame();
     auto title = [](std::string_view label) {
         for (const auto& s : game::sceneTable())
-            if (s.label == label) return std::string(s.title);
+            if (s.label == label) {
+                std::string t(s.title);
+                std::replace(t.begin(), t.end(), ' ', '\n');
+                return t;
+            }
         return std::string();
     };
+    // Where the examine view's board lies, opened once.
+    run("give 3");
+    wait(1500);
+    run("item 3");
+    wait(1000);
+    ASSERT_NE(clip("panel"), nullptr);
+    ASSERT_GT(clip("panel")->currentFrame(), 1);
+    const plat::Bounds board = clip("panel")->stageBounds();
+    ASSERT_FALSE(board.empty);
+    run("tap panel.close_btn");
+    wait(1000);
     for (const auto& link : game::kSceneMap) {
         if (link.left.empty()) continue;
         run("goto " + std::string(link.label));
@@ -94,6 +110,10 @@ TEST_F(GameFixture, ArrowsNameTheirRoomsAndTheNamesTakeNoTaps) {
             for (plat::Clip* h = st().hitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2}); h;
                  h = h->parent())
                 EXPECT_NE(h, clip(arrow)) << link.label << ": the name took the tap";
+            EXPECT_TRUE(b.x1 <= board.x0 || b.x0 >= board.x1 || b.y1 <= board.y0 ||
+                        b.y0 >= board.y1)
+                << link.label << ": " << arrow << "'s name " << b.x0 << ".." << b.x1
+                << " lies under the examine board " << board.x0 << ".." << board.x1;
         }
     }
 }

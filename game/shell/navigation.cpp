@@ -22,6 +22,15 @@ std::string roomTitle(std::string_view label) {
     return s ? std::string(s->title) : std::string();
 }
 
+// A name of two words on two lines, in the label's taller frame.
+void nameRoom(Clip& label, std::string_view room) {
+    std::string name = roomTitle(room);
+    const size_t space = name.find(' ');
+    if (space != std::string::npos) name[space] = '\n';
+    label.text = name;
+    label.gotoAndStop(space != std::string::npos ? 2 : 1);
+}
+
 void showAsButton(Clip& c) {
     c.visible = true;
     c.buttonMode = true;
@@ -62,8 +71,8 @@ void Ads::enterScene(int frame) {
         Tstr = std::string(link->left);
         Rstr = std::string(link->right);
         // Where each arrow leads, by the room's name, so a player can build a map.
-        ch("Left_btn").ch("room").text = roomTitle(link->left);
-        ch("Right_btn").ch("room").text = roomTitle(link->right);
+        nameRoom(ch("Left_btn").ch("room"), link->left);
+        nameRoom(ch("Right_btn").ch("room"), link->right);
     }
     ch("pannals").visible = true;
     MyVar.lastFrame = frame;
