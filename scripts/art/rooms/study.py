@@ -177,8 +177,11 @@ def hearth(stage, w=300, h=200):
     p.obj(cx + 84, 164, 12, 18, "#3a3a42")
     if stage == 0:
         p.ellipse(cx, 148, 70, 6, "#6a6560", op=0.7)
-        # a dark gap the size of a log: something belongs on the grate
-        p.rect(cx - 70, 132, 140, 16, "#000000", op=0.35, rx=8)
+        # where the beam goes: its outline dashed on the grate, as the other places that wait
+        # for an item show them, with its sawn end ringed
+        p.body.append('<rect x="%s" y="128" width="148" height="22" rx="10" fill="#000000" fill-opacity="0.3" '
+                      'stroke="#ffe27a" stroke-opacity="0.8" stroke-width="2" stroke-dasharray="6 5"/>' % (cx - 74))
+        p.ellipse(cx + 70, 139, 6, 10, None, "#ffe27a", 1.5, op=0.7)
     if stage >= 1:
         p.obj(cx - 74, 128, 148, 22, p.lit("#8a5a30"), rx=10)
         p.ellipse(cx + 70, 139, 6, 10, "#c8a070", OUT, 1.5)
