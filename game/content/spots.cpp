@@ -469,6 +469,7 @@ const std::vector<UseSpot> kSpots{
      .w = 440,
      .h = 230,
      .steps = {{.target = "mc2", .flag = &M::open4}},
+     .waitLooks = {"items/view-note-unfold"},
      .doneLook = "items/view-note-open"},
     {.name = "p1_hitted",
      .label = "Three paper slots",
