@@ -248,6 +248,55 @@ TEST_F(Game, AMovingPictureIsScaledAndSharpenedWhenItRests) {
     EXPECT_NEAR(blue(t.pixel(10 + 100, 30)), 255, 3);
 }
 
+// A picture that zooms into view is not held at its full size while it grows (the room
+// behind it still shows then); once it rests it is rasterised at that size, the copy it
+// grew with goes, and the frame matches one drawn afresh.
+TEST_F(Game, AZoomingPictureIsNotRasterisedAtFullSizeBeforeItRests) {
+    struct Case {
+        const char* what;
+        float from;          // its scale on first sight
+        int firstW, firstH;  // the copy it grows with
+    };
+    // The box is 160 x 80 at 2x: 320 x 160 pixels at rest.
+    const Case cases[] = {
+        {"from a speck", 0.02f, 160, 80},
+        {"from a quarter", 0.25f, 160, 80},
+        {"from past half", 0.7f, 224, 112},
+    };
+    const auto box = [] { return game::art::picture("test/halves", 0, 0, 160, 80); };
+    for (const Case& c : cases) {
+        plat::OffscreenTarget t(200, 120, 2);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.setStill(false);
+        cv.usePictures(&testBook());
+        const plat::PictureCache& cache = cv.pictureCache();
+        auto frame = [&](float k) {
+            plat::drawShape(cv, box(), plat::Affine{k, 0, 0, k, 20, 20}, 1);
+            return cv.frameDone();
+        };
+        for (float k = c.from; k < 1; k += 0.1f) {
+            // (Past half, its first frame is drawn at its own size.)
+            const bool again = !frame(k).empty;
+            EXPECT_TRUE(again || k == c.from) << c.what << " at " << k << ": drawn again";
+            EXPECT_FALSE(cache.has(kHalvesFile, 320, 160, false)) << c.what << " at " << k;
+        }
+        EXPECT_TRUE(cache.has(kHalvesFile, c.firstW, c.firstH, false)) << c.what;
+        EXPECT_EQ(cache.rasterised(), 1u) << c.what << ": one copy while it grows";
+        frame(1);
+        EXPECT_TRUE(frame(1).empty) << c.what << ": at rest it is drawn exactly";
+        EXPECT_TRUE(cache.has(kHalvesFile, 320, 160, false)) << c.what;
+        EXPECT_EQ(cache.count(), 1u) << c.what << ": the copy it grew with is let go";
+
+        plat::OffscreenTarget fresh(200, 120, 2);
+        fresh.canvas().usePictures(&testBook());
+        plat::drawShape(fresh.canvas(), box(), plat::Affine{1, 0, 0, 1, 20, 20}, 1);
+        int differ = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 400; ++x) differ += t.pixel(x, y) != fresh.pixel(x, y);
+        EXPECT_EQ(differ, 0) << c.what << ": pixels unlike a fresh draw at rest";
+    }
+}
+
 // Through the stage: a clip that grows by a tween ends sharp without any other change, as
 // the stage draws the scaled picture's area once more by itself.
 TEST_F(Game, TheStageDrawsAScaledPictureAgainOnceItRests) {

@@ -62,6 +62,13 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         if (!exact) {
             // Drawn at this size for the second frame running: it has come to rest.
             if (pictureCache_.askedBefore(file, pw, ph, sil)) {
+                // A smaller copy it grew with goes first (a larger one may be another
+                // drawing's own size), and what the resting picture will hide is let go of
+                // before its own pixels are made.
+                if (static_cast<long>(pic.w) * pic.h < static_cast<long>(pw) * ph) {
+                    pictureCache_.forget(pic.id);
+                    trial();
+                }
                 if (KeptPicture t = pictureCache_.exact(file, pw, ph, sil)) {
                     pic = t;
                     exact = true;
@@ -77,12 +84,15 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         exact = false;
         pictureCache_.ask(file, pw, ph, sil);
     } else {
-        // First sight: at least at the box's own size, so a picture that grows into view
-        // (from scale 0) is scaled down from its resting size rather than up from a speck.
+        // First sight while scaled down (growing into view, perhaps from scale 0): at half
+        // the box's own size, or the size it is drawn at if larger, so it is not scaled up
+        // from a speck, yet its full size is not held beside the whole room behind it
+        // before it rests (and hides the room).
         const int nw = static_cast<int>(std::lround(std::fabs(w) * outScaleX_)),
                   nh = static_cast<int>(std::lround(std::fabs(h) * outScaleY_));
-        if (nw > pw && nh > ph && nw <= PictureCache::kMaxSide && nh <= PictureCache::kMaxSide) {
-            pic = pictureCache_.exact(file, nw, nh, sil);
+        const int gw = std::max(pw, nw / 2), gh = std::max(ph, nh / 2);
+        if (gw > pw && gh > ph && nw <= PictureCache::kMaxSide && nh <= PictureCache::kMaxSide) {
+            pic = pictureCache_.exact(file, gw, gh, sil);
             exact = false;
             pictureCache_.ask(file, pw, ph, sil);
         } else {
