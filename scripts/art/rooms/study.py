@@ -179,12 +179,13 @@ def hearth(stage, w=300, h=200):
         p.ellipse(cx, 148, 70, 6, "#6a6560", op=0.7)
         # where the beam goes: its outline dashed on the grate, as the other places that wait
         # for an item show them, with its sawn end ringed
-        p.body.append('<rect x="%s" y="128" width="148" height="22" rx="10" fill="#000000" fill-opacity="0.3" '
+        p.body.append('<rect x="%s" y="128" width="148" height="22" rx="3" fill="#000000" fill-opacity="0.3" '
                       'stroke="#ffe27a" stroke-opacity="0.8" stroke-width="2" stroke-dasharray="6 5"/>' % (cx - 74))
-        p.ellipse(cx + 70, 139, 6, 10, None, "#ffe27a", 1.5, op=0.7)
+        p.rect(cx + 62, 131, 10, 16, None, "#ffe27a", 1.5, op=0.7)
     if stage >= 1:
-        p.obj(cx - 74, 128, 148, 22, p.lit("#8a5a30"), rx=10)
-        p.ellipse(cx + 70, 139, 6, 10, "#c8a070", OUT, 1.5)
+        # a squared beam, as it looks in the inventory
+        p.obj(cx - 74, 128, 148, 22, p.lit("#8a5a30"), rx=3)
+        p.rect(cx + 62, 131, 10, 16, "#c8a070", OUT, 1.5)
         p.line(cx - 60, 136, cx + 50, 136, "#5a3a1e", 1.5)
     if stage == 2:
         fire(p, cx, 132, 0.9, 0.5)
