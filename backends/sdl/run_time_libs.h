@@ -7,6 +7,8 @@
 #include <SDL_ttf.h>
 #include <dlfcn.h>
 
+#include <iostream>
+
 namespace plat {
 
 // Looks up one call of a library opened with dlopen; false when it has none of that name.
@@ -14,6 +16,25 @@ template <class F>
 bool bindCall(void* lib, const char* name, F& f) {
     f = reinterpret_cast<F>(dlsym(lib, name));
     return f != nullptr;
+}
+
+// Opens `file` with dlopen and binds the calls `bind` names into one Calls, made once per type;
+// null, with the reason on stderr ("who: no lib (...), without"), when the library or one of
+// its calls is missing.
+template <class Calls, class Bind>
+const Calls* openCalls(const char* file, const char* who, const char* lib, const char* without,
+                       Bind bind) {
+    void* h = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    if (!h) {
+        std::cerr << who << ": no " << lib << " (" << dlerror() << "), " << without << "\n";
+        return nullptr;
+    }
+    static Calls calls;
+    if (!bind(h, calls)) {
+        std::cerr << who << ": " << lib << " lacks a call we need, " << without << "\n";
+        return nullptr;
+    }
+    return &calls;
 }
 
 struct TtfCalls {

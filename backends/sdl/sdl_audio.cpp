@@ -30,28 +30,19 @@ struct Mixer {
 
 // Null (with the reason on stderr, once) when the library or one of its calls is missing.
 const Mixer* mixer() {
-    static const Mixer* loaded = []() -> const Mixer* {
-        void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            std::cerr << "audio: no SDL_mixer (" << dlerror() << "), playing silently\n";
-            return nullptr;
-        }
-        static Mixer m;
-        bool ok = bindCall(lib, "Mix_OpenAudio", m.OpenAudio) &&
-                  bindCall(lib, "Mix_QuerySpec", m.QuerySpec) &&
-                  bindCall(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
-                  bindCall(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
-                  bindCall(lib, "Mix_PlayChannel", m.PlayChannel) &&
-                  bindCall(lib, "Mix_HaltChannel", m.HaltChannel) &&
-                  bindCall(lib, "Mix_Playing", m.Playing) &&
-                  bindCall(lib, "Mix_FreeChunk", m.FreeChunk) &&
-                  bindCall(lib, "Mix_CloseAudio", m.CloseAudio);
-        if (!ok) {
-            std::cerr << "audio: SDL_mixer lacks a call we need, playing silently\n";
-            return nullptr;
-        }
-        return &m;
-    }();
+    static const Mixer* loaded =
+        openCalls<Mixer>("libSDL2_mixer-2.0.so.0", "audio", "SDL_mixer", "playing silently",
+                         [](void* lib, Mixer& m) {
+                             return bindCall(lib, "Mix_OpenAudio", m.OpenAudio) &&
+                                    bindCall(lib, "Mix_QuerySpec", m.QuerySpec) &&
+                                    bindCall(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+                                    bindCall(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+                                    bindCall(lib, "Mix_PlayChannel", m.PlayChannel) &&
+                                    bindCall(lib, "Mix_HaltChannel", m.HaltChannel) &&
+                                    bindCall(lib, "Mix_Playing", m.Playing) &&
+                                    bindCall(lib, "Mix_FreeChunk", m.FreeChunk) &&
+                                    bindCall(lib, "Mix_CloseAudio", m.CloseAudio);
+                         });
     return loaded;
 }
 
