@@ -116,6 +116,23 @@ std::vector<std::string> rowsWithoutPictures() {
     return faults;
 }
 
+// A surface's pixel as the offscreen target gives its own: RGBA, red in the top byte.
+uint32_t rgbaAt(const SDL_Surface* s, int x, int y) {
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g,
+                &b, &a);
+    return static_cast<uint32_t>(r) << 24 | static_cast<uint32_t>(g) << 16 |
+           static_cast<uint32_t>(b) << 8 | a;
+}
+
+// How many of the first w x h pixels of what SDL drew differ from the target's.
+int pixelsApart(plat::OffscreenTarget& t, const SDL_Surface* s, int w, int h) {
+    int apart = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) apart += t.pixel(x, y) != rgbaAt(s, x, y);
+    return apart;
+}
+
 }  // namespace
 
 TEST(Pictures, TheCheckFindsANameWithNoFileAndAFileNothingNames) {
@@ -698,18 +715,7 @@ TEST_F(Game, APictureDrawnIntoThePixelsIsWhatSdlWouldDraw) {
             }
             draw(cv, c);
             SDL_RenderFlush(r);
-            int wrong = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    Uint8 cr, cg, cb, ca;
-                    SDL_GetRGBA(static_cast<uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x],
-                                surf->format, &cr, &cg, &cb, &ca);
-                    const uint32_t theirs = static_cast<uint32_t>(cr) << 24 |
-                                            static_cast<uint32_t>(cg) << 16 |
-                                            static_cast<uint32_t>(cb) << 8 | ca;
-                    wrong += direct.pixel(x, y) != theirs;
-                }
-            EXPECT_EQ(wrong, 0) << c.what;
+            EXPECT_EQ(pixelsApart(direct, surf, w, h), 0) << c.what;
         }
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(surf);
@@ -868,18 +874,7 @@ TEST_F(Game, ADraftCopiedIntoThePixelsIsWhatSdlWouldDraw) {
             }
             draw(cv, c);
             SDL_RenderFlush(r);
-            int wrong = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    Uint8 cr, cg, cb, ca;
-                    SDL_GetRGBA(static_cast<uint32_t*>(surf->pixels)[y * surf->pitch / 4 + x],
-                                surf->format, &cr, &cg, &cb, &ca);
-                    const uint32_t theirs = static_cast<uint32_t>(cr) << 24 |
-                                            static_cast<uint32_t>(cg) << 16 |
-                                            static_cast<uint32_t>(cb) << 8 | ca;
-                    wrong += direct.pixel(x, y) != theirs;
-                }
-            EXPECT_EQ(wrong, 0) << c.what;
+            EXPECT_EQ(pixelsApart(direct, surf, w, h), 0) << c.what;
         }
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(surf);
