@@ -378,6 +378,43 @@ TEST_F(Game, ThePictureCacheStaysWithinItsBudget) {
     EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes);
 }
 
+// Before a picture of a quarter of the target or more is rasterised, pictures drawn in neither
+// of the last two frames make room for it, largest first and only as much as it needs (the
+// splash under the menu); within the budget a smaller new one drops nothing.
+TEST_F(Game, APictureNotDrawnLatelyIsLetGoBeforeALargeOneIsRasterised) {
+    struct Case {
+        const char* what;
+        int newW, newH;
+        bool staleKept;
+    };
+    const Case cases[] = {{"a large new picture", 400, 240, false},
+                          {"a small new picture", 100, 60, true}};
+    for (const Case& c : cases) {
+        plat::OffscreenTarget t(800, 480);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.usePictures(&testBook());
+        const plat::PictureCache& cache = cv.pictureCache();
+        // See-through, so none hides another.
+        auto draw = [&cv](float x, float y, float w, float h) {
+            plat::drawShape(cv, game::art::picture("test/halves", x, y, w, h), {}, 0.5f);
+        };
+        draw(0, 0, 360, 300);  // more than the large new one needs
+        draw(700, 0, 60, 40);
+        draw(400, 0, 200, 100);
+        cv.frameDone();
+        draw(400, 0, 200, 100);  // the only one drawn in the last frame
+        cv.frameDone();
+        draw(0, 300, static_cast<float>(c.newW), static_cast<float>(c.newH));
+        EXPECT_EQ(cache.has(kHalvesFile, 360, 300, false), c.staleKept) << c.what;
+        EXPECT_TRUE(cache.has(kHalvesFile, 60, 40, false))
+            << c.what << ": the largest was room enough";
+        EXPECT_TRUE(cache.has(kHalvesFile, 200, 100, false))
+            << c.what << ": drawn in the last frame";
+        EXPECT_TRUE(cache.has(kHalvesFile, c.newW, c.newH, false)) << c.what;
+        EXPECT_LE(cache.bytes(), plat::PictureCache::kBudgetBytes) << c.what;
+    }
+}
+
 // A picture keeps only its inked part; drawn at rest it lands pixel for pixel where the whole
 // picture would, mirrored, at twice the stage, or over a backdrop that an opaque picture partly
 // hides (the backdrop is then filled only around it). (Mirrored at 2x, SDL's flipping copy is

@@ -362,6 +362,7 @@ KeptPicture PictureCache::exact(const PictureFile& file, int w, int h, bool silh
         }
     // Room first, so the new picture and the kept ones stay within the budget together.
     const size_t full = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
+    if (large(w, h)) letGoUnseen(full);
     fitBudget(full);
     SDL_Surface* s = inBands ? rasterizePictureInBands(file, w, h, silhouette)
                              : rasterizePicture(file, w, h, silhouette);
@@ -615,6 +616,27 @@ void PictureCache::endFrame() {
     ++frame_;
 
     std::erase_if(asks_, [this](const Ask& a) { return a.frame + 1 < frame_; });
+}
+
+bool PictureCache::large(int w, int h) const {
+    int tw = 0, th = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &tw, &th) != 0 || tw < 1 || th < 1) return false;
+    return static_cast<long>(w) * h * 4 >= static_cast<long>(tw) * th;
+}
+
+void PictureCache::letGoUnseen(size_t room) {
+    size_t freed = 0;
+    while (freed < room) {
+        auto largest = entries_.end();
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->lastUsed + 1 < frame_ && it->bytes > 0 &&
+                (largest == entries_.end() || it->bytes > largest->bytes))
+                largest = it;
+        if (largest == entries_.end()) return;
+        freed += largest->bytes;
+        drop(*largest);
+        entries_.erase(largest);
+    }
 }
 
 void PictureCache::fitBudget(size_t room) {

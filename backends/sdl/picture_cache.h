@@ -2,7 +2,8 @@
 // Pictures rasterised by SDL_image's SVG loader, kept per pixel size: as textures on the GPU,
 // as the loader's own pixels on the software renderer (blended straight into the target). The cache
 // is bounded: past its budget the pictures drawn longest ago go first (those of the rooms
-// left behind), never one drawn in the frame under way.
+// left behind), never one drawn in the frame under way; and before a large picture is
+// rasterised, those not drawn in the last two frames make room for it first.
 #include <SDL.h>
 
 #include <cstddef>
@@ -140,6 +141,14 @@ class PictureCache {
     };
     // Drops the pictures drawn longest ago until `room` more bytes fit.
     void fitBudget(size_t room);
+    // Whether a w x h picture covers at least a quarter of the target: one that size is a
+    // room's backdrop or a close-up's panel, a megabyte and a half or more at twice the stage.
+    bool large(int w, int h) const;
+    // Drops pictures drawn neither in this frame nor the one before, largest first, until
+    // `room` bytes are let go of or none is left: a large picture about to be rasterised is
+    // not held beside the screen it replaces (the splash under the menu), even within the
+    // budget. Drawn again, they are rasterised anew.
+    void letGoUnseen(size_t room);
     void drop(Entry& e);
 
     SDL_Renderer* renderer_;
