@@ -6,7 +6,7 @@ namespace game {
 namespace {
 using M = MyVarT;
 
-const std::vector<Pickup> kPickups{
+constexpr Pickup kPickups[]{
     {.name = "roap_taken",
      .at = inCloseup("main", 2, 0, 20),
      .item = 1,
@@ -34,7 +34,7 @@ const std::vector<Pickup> kPickups{
     {.name = "gxr_taken", .at = inScene("f4", 230, 375), .item = 44, .taken = &M::gxr_taken},
 };
 
-const std::vector<Clue> kClues{
+constexpr Clue kClues[]{
     {.name = "seen_2",
      .at = inView(39, -32, -23),  // over the marks of the stone's picture
      .seen = &M::seen_2,
@@ -48,7 +48,7 @@ const std::vector<Clue> kClues{
      .picture = "locks/lamp-plinth-scratches"},  // the lamp's sun and moon, cut in
 };
 
-const std::vector<StateView> kViews{
+constexpr StateView kViews[]{
     {.scene = "main",
      .n = 4,
      .tests = {{{&M::axe2_hitted}, "end"}},
@@ -118,7 +118,7 @@ const std::vector<StateView> kViews{
     {.scene = "f8", .n = 5, .tests = {{{&M::o3_hitted}, "end"}}},
 };
 
-const std::vector<Door> kDoors{
+constexpr Door kDoors[]{
     {.name = "f10",
      .child = "ms",
      .kind = DoorKind::Entry,
@@ -155,24 +155,24 @@ const std::vector<Door> kDoors{
      .look = "f7/cellar-stairs"},
 };
 
-const FinalDoor kFinal{.scene = "f4",
-                       .n = 6,
-                       .used = &M::win_hitted,
-                       .opened = &M::open25,
-                       .looks = {"f4/exit-opens-1", "f4/exit-opens-2", "f4/exit-opens-3",
-                                 "f4/exit-opens-4", "f4/exit-opens-5", "f4/exit-opens-6"}};
+constexpr FinalDoor kFinal{.scene = "f4",
+                           .n = 6,
+                           .used = &M::win_hitted,
+                           .opened = &M::open25,
+                           .looks = {"f4/exit-opens-1", "f4/exit-opens-2", "f4/exit-opens-3",
+                                     "f4/exit-opens-4", "f4/exit-opens-5", "f4/exit-opens-6"}};
 }  // namespace
 
-const std::vector<Pickup>& pickups() {
+std::span<const Pickup> pickups() {
     return kPickups;
 }
-const std::vector<Clue>& clues() {
+std::span<const Clue> clues() {
     return kClues;
 }
-const std::vector<StateView>& stateViews() {
+std::span<const StateView> stateViews() {
     return kViews;
 }
-const std::vector<Door>& doors() {
+std::span<const Door> doors() {
     return kDoors;
 }
 const FinalDoor& finalDoor() {

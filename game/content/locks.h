@@ -10,28 +10,13 @@
 #include <vector>
 
 #include "engine/canvas.h"
+#include "game/content/few.h"
 #include "game/content/places.h"
 #include "game/state/my_var.h"
 
 namespace game {
 
 using Flag = bool MyVarT::*;
-
-// A short list of fixed capacity, so the tables stay constant and are checked by the compiler.
-template <class T, size_t N>
-struct Few {
-    std::array<T, N> v{};
-    size_t n = 0;
-    constexpr Few() = default;
-    constexpr Few(std::initializer_list<T> l) {
-        for (const T& x : l) v[n++] = x;  // more than N: not a constant, so the table fails
-    }
-    constexpr size_t size() const { return n; }
-    constexpr bool empty() const { return n == 0; }
-    constexpr const T& operator[](size_t i) const { return v[i]; }
-    constexpr const T* begin() const { return v.data(); }
-    constexpr const T* end() const { return v.data() + n; }
-};
 
 // Hotspot `hotspot` leaves MyVar.MArr<list>, a list whose scene row has `namedCut`.
 struct ListCut {

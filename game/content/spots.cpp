@@ -6,14 +6,14 @@ namespace game {
 namespace {
 using M = MyVarT;
 
-const std::vector<Flag> kRope{&M::roap1_hitted, &M::roap2_hitted, &M::roap3_hitted};
-const std::vector<Flag> kBrush{&M::bruss_hitted, &M::bruss2_hitted, &M::bruss3_hitted};
-const std::vector<Flag> kAxe{&M::axe1_hitted, &M::axe2_hitted};
-const std::vector<Flag> kOrbs{&M::o1_taken, &M::o2_taken, &M::o3_taken};
-const std::vector<Flag> kF7Rewards{&M::icon1_taken, &M::clue1_taken};
+constexpr Flags kRope{&M::roap1_hitted, &M::roap2_hitted, &M::roap3_hitted};
+constexpr Flags kBrush{&M::bruss_hitted, &M::bruss2_hitted, &M::bruss3_hitted};
+constexpr Flags kAxe{&M::axe1_hitted, &M::axe2_hitted};
+constexpr Flags kOrbs{&M::o1_taken, &M::o2_taken, &M::o3_taken};
+constexpr Flags kF7Rewards{&M::icon1_taken, &M::clue1_taken};
 
 // A brush spot on the finished frame of the three-slot spot of item 26's view.
-UseSpot brush(std::string_view name, Flag flag, float x, int item, Flag taken) {
+constexpr UseSpot brush(std::string_view name, Flag flag, float x, int item, Flag taken) {
     return {.name = name,
             .label = "Dusty corner",
             .families = "C, M",
@@ -31,7 +31,7 @@ UseSpot brush(std::string_view name, Flag flag, float x, int item, Flag taken) {
             .doneLook = "items/view-dust-clean"};
 }
 
-const std::vector<UseSpot> kSpots{
+constexpr UseSpot kSpots[]{
     {.name = "dress_hitted",
      .label = "Dress form",
      .families = "R",
@@ -528,7 +528,7 @@ const std::vector<UseSpot> kSpots{
 };
 }  // namespace
 
-const std::vector<UseSpot>& useSpots() {
+std::span<const UseSpot> useSpots() {
     return kSpots;
 }
 

@@ -1,16 +1,20 @@
 #pragma once
 // The rows of the scenes' clips: item-use spots, pickups, clues, state views and doors.
 // Each family is one mechanism in game/scenes/ that builds its clips from these rows.
+#include <span>
 #include <string_view>
 #include <utility>
-#include <vector>
 
+#include "game/content/few.h"
 #include "game/content/places.h"
 #include "game/state/my_var.h"
 
 namespace game {
 
 using Flag = bool MyVarT::*;
+using Flags = Few<Flag, 3>;
+// A frame label and its frame ("s1", 2).
+using Labels = Few<std::pair<std::string_view, int>, 2>;
 
 // ---- item-use spots ----
 
@@ -21,7 +25,7 @@ struct Step {
     Flag flag = nullptr;
     int slot = 0;               // slot spots: the slot clip s<slot> this item fills
     bool consume = true;        // false: deselected but kept (the examined item of its view)
-    std::vector<Flag> shared;   // shared item: consumed once every flag of its group is set
+    Flags shared;               // shared item: consumed once every flag of its group is set
     std::string_view slotLook;  // slot steps of a pictured spot: the empty slot's picture
 };
 
@@ -30,9 +34,9 @@ struct Reward {
     std::string_view target = "pt1";
     int item = 0;
     Flag taken = nullptr;
-    int retire = 0;          // in a close-up: arrSpliceFun(retire), and the zoom-out after the hide
-    int examined = 0;        // in the examine view: this item leaves and the view closes
-    std::vector<Flag> once;  // the retire or the closing waits until all of these are set
+    int retire = 0;    // in a close-up: arrSpliceFun(retire), and the zoom-out after the hide
+    int examined = 0;  // in the examine view: this item leaves and the view closes
+    Flags once;        // the retire or the closing waits until all of these are set
 };
 
 enum class InputOnCall {
@@ -47,7 +51,7 @@ struct UseSpot {
     std::string_view families;  // as the instance table has them ("S, R")
     Place at;
     float w = 300, h = 200;
-    std::vector<Step> steps;  // in order; step k waits on frame k, slot steps share frame 1
+    Few<Step, 3> steps;  // in order; step k waits on frame k, slot steps share frame 1
     // Animation: first frame (input off) / input-on frame / last frame ("end"). 0: no
     // animation (openers show their opened frame at once).
     int animFrom = 0, inputOn = 0, last = 0;
@@ -55,29 +59,29 @@ struct UseSpot {
     int hotspot = 0;
     // AddHotspot: the added close-up's own retire condition; a continued game adds the
     // hotspot only while it does not hold.
-    std::vector<Flag> retiredWhen;
-    std::vector<std::pair<std::string_view, int>> labels;  // "s1", "s2"
+    Flags retiredWhen;
+    Labels labels;
     bool keepTarget = false;  // the target keeps its handler after the use
     bool deselect = true;     // false: panMdFun is not called on use
     bool demo = false;        // a demonstration: not consumed, not deselected, plays again
-    std::vector<Reward> rewards;
+    Few<Reward, 2> rewards;
     // Pictures (names under game/content/art/): the look of each waiting frame, of the
     // animation and of the finished frame; a spot needs at least one. An empty name draws
     // nothing (what lies under the spot shows through); its targets take taps over the
     // whole spot.
-    std::vector<std::string_view> waitLooks;
+    Few<std::string_view, 3> waitLooks;
     std::string_view busyLook, doneLook;
     // A door or lock that its item opens: tried with no item selected, it answers that it is
     // shut rather than that the tap was wrong.
     bool locked = false;
-    bool pictured() const {
+    constexpr bool pictured() const {
         for (auto l : waitLooks)
             if (!l.empty()) return true;
         return !busyLook.empty() || !doneLook.empty();
     }
 };
 
-const std::vector<UseSpot>& useSpots();
+std::span<const UseSpot> useSpots();
 
 // ---- pickups ----
 
@@ -92,13 +96,13 @@ struct Pickup {
     Flag clueSeen = nullptr;    // set when the clue animation has been seen to its end
     // The rope: what its pull shows between the pickup and the clue, spread over those
     // frames.
-    std::vector<std::string_view> pullLooks;
+    Few<std::string_view, 2> pullLooks;
     // The note of the clue animation unfolding, one picture after another over its first
     // frames; its writing then comes to light on the last.
-    std::vector<std::string_view> clueLooks;
+    Few<std::string_view, 6> clueLooks;
 };
 
-const std::vector<Pickup>& pickups();
+std::span<const Pickup> pickups();
 
 // ---- clues ----
 
@@ -111,13 +115,13 @@ struct Clue {
     std::string_view picture;  // the thing itself, centred on `at`
 };
 
-const std::vector<Clue>& clues();
+std::span<const Clue> clues();
 
 // ---- state views: the frame scripts of a zoom clip ----
 
 struct LookTest {
-    std::vector<Flag> all;  // every one set...
-    std::string_view to;    // ...shows this label ("end", "ss", "f3" for frame 3)
+    Flags all;            // every one set...
+    std::string_view to;  // ...shows this label ("end", "ss", "f3" for frame 3)
 };
 
 struct RewardPicture {
@@ -130,20 +134,20 @@ struct StateView {
     std::string_view scene;
     int n = 0;
     int frames = 3;
-    std::vector<std::pair<std::string_view, int>> labels{{"end", 3}};
-    std::vector<LookTest> tests;  // in order; the later one wins when several hold
-    std::vector<RewardPicture> pictures;
+    Labels labels{{"end", 3}};
+    Few<LookTest, 3> tests;  // in order; the later one wins when several hold
+    Few<RewardPicture, 1> pictures;
     // A part of the open close-up (`dr`) that shows its frame 2 once this flag is set.
     Flag openPart = nullptr;
     // The before-look holds a pickup's picture `pt1`, hidden once this flag is set.
     Flag heldPicture = nullptr;
     // Pictures of the frames between the scene look and the after-look (frame 3 on), and of
     // the part `dr`'s two frames.
-    std::vector<std::string_view> between;
+    Few<std::string_view, 2> between;
     std::string_view partBefore, partAfter;
 };
 
-const std::vector<StateView>& stateViews();
+std::span<const StateView> stateViews();
 
 // ---- doors ----
 
@@ -163,13 +167,13 @@ struct Door {
     bool clearsTopCount = false;  // the way back also clears the open close-up values
     bool hidesArrows = false;     // the scene entered is left only by its own ways
     // The click acts while any of these is false (none listed: always).
-    std::vector<Flag> whileNot;
+    Flags whileNot;
     // Pictures over its box: usable, and shut once its click no longer acts ("": the same).
     std::string_view look, shut;
     bool sign = false;  // names the room it leads to on a strip under it
 };
 
-const std::vector<Door>& doors();
+std::span<const Door> doors();
 
 // ---- the final door: zoom clip of its scene, played once its use flag is set ----
 
@@ -181,7 +185,7 @@ struct FinalDoor {
     int inputOff = 4, inputOn = 39, frames = 40;
     std::string_view to = "finalpages";
     // The escape over the whole room, spread evenly over the frames from 3.
-    std::vector<std::string_view> looks;
+    Few<std::string_view, 6> looks;
 };
 
 const FinalDoor& finalDoor();

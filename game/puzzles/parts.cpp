@@ -34,12 +34,6 @@ void disarm(Clip& c, const std::string& key) {
     c.offPress(key);
 }
 
-bool allSet(const Few<Flag, 3>& flags) {
-    for (Flag f : flags)
-        if (!(MyVar.*f)) return false;
-    return true;
-}
-
 void lockFrame(Clip& c, const Few<LockFrame, 6>& frames, int frame) {
     for (const LockFrame& f : frames) {
         if (f.frame != frame || f.on) continue;

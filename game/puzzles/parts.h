@@ -26,7 +26,6 @@ void lockFrame(plat::Clip& c, const Few<LockFrame, 6>& frames, int frame);
 Sequence& playToInputOn(Sequence& s, plat::Clip& c, int from, const Few<LockFrame, 6>& frames);
 // The frames that need a script: the off frames.
 void addLockScripts(std::vector<int>& scripted, const Few<LockFrame, 6>& frames);
-bool allSet(const Few<Flag, 3>& flags);
 
 // A use target: the frame script, and a click on the target.
 void useStageFrame(plat::Clip& owner, const UseStageRow& row);

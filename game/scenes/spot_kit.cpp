@@ -24,12 +24,6 @@ Dor* controllerAbove(Clip& c) {
     return nullptr;
 }
 
-bool allSet(const std::vector<Flag>& flags) {
-    for (Flag f : flags)
-        if (!(MyVar.*f)) return false;
-    return true;
-}
-
 bool itemSelected(Inventory& inv, int n) {
     return inv.item(n).currentFrame() == 2;
 }

@@ -20,7 +20,6 @@ class Dor;
 // two from a clip lying directly in a zoom clip. None for clips outside a controller.
 Dor* controllerAbove(plat::Clip& c);
 
-bool allSet(const std::vector<Flag>& flags);
 // Item n counts as selected while its inventory clip shows frame 2.
 bool itemSelected(Inventory& inv, int n);
 // Taking item `item` from where it lay (stage point `at`): its taken flag (from the item

@@ -72,8 +72,9 @@ void waitingFrame(Clip& spot, const UseSpot& r, int k) {
             spot.gotoAndStop("end");
             return;
         }
-        for (auto it = r.steps.rbegin(); it != r.steps.rend(); ++it)
-            if (MyVar.*it->flag) spot.ch(plat::numbered("s", it->slot)).gotoAndStop(2);
+        for (size_t i = r.steps.size(); i-- > 0;)
+            if (MyVar.*r.steps[i].flag)
+                spot.ch(plat::numbered("s", r.steps[i].slot)).gotoAndStop(2);
         armTarget(spot, r, 0);
         return;
     }

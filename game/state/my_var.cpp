@@ -68,6 +68,12 @@ void MyVarT::reset_fun() {
     resetFields(v, kResetFun);
 }
 
+bool allSet(std::span<bool MyVarT::*const> flags) {
+    for (auto f : flags)
+        if (!(MyVar.*f)) return false;
+    return true;
+}
+
 void spliceNumber(plat::List& list, int32_t n) {
     for (size_t k = 1; k < list.size(); ++k)
         if (list[k].isInt() && list[k].asInt() == n)

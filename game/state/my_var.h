@@ -1,6 +1,7 @@
 #pragma once
 // MyVar: the process-wide game state that every clip reads and writes by name.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,9 @@ const std::vector<FlagField>& openFlags();
 const std::vector<FlagField>& seenFlags();
 // Any field of MyVar as a value, by name; false when there is none of that name.
 bool readMyVar(const std::string& name, plat::Value& out);
+
+// Every one of these flags of MyVar is set.
+bool allSet(std::span<bool MyVarT::* const> flags);
 
 // Removes every element equal to n from position 1 on; the element that moves into a
 // freed place is not examined, and element 0 never is.
