@@ -759,8 +759,8 @@ TEST_F(Game, APictureDrawnIntoThePixelsIsWhatSdlWouldDraw) {
     }
 }
 
-// A window's first frame is drawn from rasters of half the pictures' size, so it shows
-// sooner; the frames after it draw the pictures again, rasterised at their own size, until
+// A window's first frame is drawn from rasters of a quarter of the pictures' size, so it
+// shows sooner; the frames after it draw the pictures again, rasterised at their own size, until
 // they look exactly as they would have without the draft.
 TEST_F(Game, TheFirstFrameIsADraftSharpenedInTheNext) {
     auto frame = [](plat::SdlCanvas& cv) {
@@ -786,7 +786,7 @@ TEST_F(Game, TheFirstFrameIsADraftSharpenedInTheNext) {
     ASSERT_FALSE(again.empty) << "a draft must be drawn again";
     EXPECT_LE(again.x0, 10);
     EXPECT_GE(again.x1, 90);
-    EXPECT_EQ(cache.bytes(), size_t(40 * 20 * 4)) << "only the half-size raster was made";
+    EXPECT_EQ(cache.bytes(), size_t(20 * 10 * 4)) << "only the quarter-size raster was made";
     EXPECT_TRUE(frame(drafted.canvas()).empty) << "the second frame is sharp";
     EXPECT_EQ(cache.rasterised(), 2u);
     int wrong = 0;
@@ -877,6 +877,7 @@ TEST_F(Game, ADraftCopiedIntoThePixelsIsWhatSdlWouldDraw) {
     const Case cases[] = {
         {"the whole target", "test/back", 1, 0, 0, 100, 60, false},
         {"the whole target at 2x", "test/back", 2, 0, 0, 100, 60, false},
+        {"large enough to be copied in bands", "test/back", 8, 0, 0, 100, 60, false},
         {"on odd pixels at 2x", "test/back", 2, 3.5f, 7.5f, 60, 36, false},
         {"a box of an odd size", "test/back", 1, 3, 5, 61, 37, false},
         {"partly off the target", "test/back", 2, 40, 30, 100, 60, false},

@@ -162,23 +162,32 @@ SDL_Surface* rasterizePicture(const PictureFile& file, int w, int h, bool silhou
     return out;
 }
 
-namespace {
+void inBands(int n, const std::function<void(int)>& band) {
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < n; ++i) {
+        try {
+            helpers.emplace_back(band, i);
+        } catch (const std::system_error&) {
+            band(i);  // no thread to be had: this one does it
+        }
+    }
+    if (n > 0) band(0);
+    for (std::thread& t : helpers) t.join();
+}
 
-int bandsFor(int w, int h) {
-    // Below this a band's share of the work is not worth a thread.
-    constexpr long kMinBandPixels = 64L * 1024L;
+int bandsFor(int w, int rows, long minPixels) {
     constexpr int kMinBandRows = 32, kMaxBands = 4;
     const auto cores = static_cast<int>(std::thread::hardware_concurrency());
-    const long bySize = static_cast<long>(w) * h / kMinBandPixels;
-    return std::max(1, std::min({kMaxBands, std::max(cores, 1), h / kMinBandRows,
+    const long bySize = static_cast<long>(w) * rows / std::max(minPixels, 1L);
+    return std::max(1, std::min({kMaxBands, std::max(cores, 1), rows / kMinBandRows,
                                  static_cast<int>(std::min(bySize, 64L))}));
 }
 
-}  // namespace
-
 SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool silhouette) {
     float box[4];
-    const int n = w < 1 || h < 1 ? 1 : bandsFor(w, h);
+    // Below this a band's share of the work is not worth a thread.
+    constexpr long kMinBandPixels = 16L * 1024L;
+    const int n = w < 1 || h < 1 ? 1 : bandsFor(w, h, kMinBandPixels);
     if (n < 2 || !viewBoxOf(file.svg, box)) return rasterizePicture(file, w, h, silhouette);
     // Each band is the picture's own file with its view narrowed to the band's rows.
     std::vector<SDL_Surface*> bands(static_cast<size_t>(n), nullptr);
@@ -195,16 +204,7 @@ SDL_Surface* rasterizePictureInBands(const PictureFile& file, int w, int h, bool
                       static_cast<double>(static_cast<float>(r1 - r0) * unit));
         bands[static_cast<size_t>(i)] = loadSvg(withRoot(file.svg, attrs), w, r1 - r0);
     };
-    std::vector<std::thread> helpers;
-    for (int i = 1; i < n; ++i) {
-        try {
-            helpers.emplace_back(band, i);
-        } catch (const std::system_error&) {
-            band(i);  // no thread to be had: this one does it
-        }
-    }
-    band(0);
-    for (std::thread& t : helpers) t.join();
+    inBands(n, band);
     // Put together here, not on the threads: a blit counts its target's references
     // unguarded.
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -8,12 +8,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/pictures.h"
 
 namespace plat {
+
+// Runs band(0) to band(n - 1) at once, each from band 1 on a thread of its own (or on this
+// one when no thread is to be had), band 0 on this thread; returns when all are done.
+void inBands(int n, const std::function<void(int)>& band);
+
+// How many bands a job over `rows` rows of `w` pixels is split into: none worth a thread of its
+// own under `minPixels` or 32 rows, at most one per processor and four in all.
+int bandsFor(int w, int rows, long minPixels);
 
 // Rasterises one picture at exactly w x h pixels (stretched if the box's shape differs from
 // its viewBox); as its silhouette (white, alpha kept) when asked. Null on failure.

@@ -322,17 +322,30 @@ bool SdlCanvas::blendInto(const void* pixels, int fromPitch, SDL_Rect box, int x
     return true;
 }
 
-void SdlCanvas::doubleInto(const SDL_Surface* s, const SDL_Rect& to) {
+void SdlCanvas::spreadInto(const SDL_Surface* s, const SDL_Rect& to, int k) {
     const int pitch = pixels_->pitch;
     auto* base = static_cast<uint8_t*>(pixels_->pixels);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
-                                                            static_cast<ptrdiff_t>(y) * s->pitch);
-        auto* d =
-            reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(to.y + 2 * y) * pitch) + to.x;
-        for (int x = 0; x < s->w; ++x) d[2 * x] = d[2 * x + 1] = src[x];
-        std::memcpy(reinterpret_cast<uint8_t*>(d) + pitch, d, static_cast<size_t>(s->w) * 8);
-    }
+    const size_t rowBytes = static_cast<size_t>(s->w) * static_cast<size_t>(k) * 4;
+    // Rows of the picture, each spread over k rows of the target.
+    auto rows = [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const auto* src = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+            auto* d =
+                reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(to.y + k * y) * pitch) +
+                to.x;
+            for (int x = 0; x < s->w; ++x)
+                for (int i = 0; i < k; ++i) d[k * x + i] = src[x];
+            for (int i = 1; i < k; ++i)
+                std::memcpy(reinterpret_cast<uint8_t*>(d) + static_cast<ptrdiff_t>(i) * pitch, d,
+                            rowBytes);
+        }
+    };
+    // The target's pages are touched here for the first time, each a fault into the system:
+    // in bands of rows on threads of their own, those are taken side by side.
+    constexpr long kMinBandPixels = 64L * 1024L;
+    const int n = bandsFor(s->w * k * k, s->h, kMinBandPixels);
+    inBands(n, [&](int i) { rows(s->h * i / n, s->h * (i + 1) / n); });
 }
 
 // What SDL's software renderer does for a translucent filled rectangle, pixel for pixel,

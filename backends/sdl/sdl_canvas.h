@@ -148,9 +148,9 @@ class SdlCanvas : public Canvas {
     // Copies or blends the `box` of the target (already within what may be drawn) from
     // pixels whose corner is at (x, y).
     bool blendInto(const void* from, int pitch, SDL_Rect box, int x, int y, bool opaque);
-    // Copies the opaque ARGB8888 `s` onto the `to` box of the target (twice its size, wholly
-    // within what may be drawn), each pixel onto two by two.
-    void doubleInto(const SDL_Surface* s, const SDL_Rect& to);
+    // Copies the opaque ARGB8888 `s` onto the `to` box of the target (k times its size, wholly
+    // within what may be drawn), each pixel onto k by k.
+    void spreadInto(const SDL_Surface* s, const SDL_Rect& to, int k);
     // Draws what a picture with a hole keeps, and notes the hole as owed by what is drawn
     // over it.
     void blitParts(const KeptPicture& k, int x, int y);

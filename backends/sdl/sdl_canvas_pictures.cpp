@@ -8,6 +8,10 @@ namespace plat {
 
 namespace {
 
+// The first frame's pictures are rasterised at a quarter of their size along each side, a
+// sixteenth of the work, and drawn again at their own size in the frame after it.
+constexpr int kDraftStep = 4;
+
 int pixelsAlong(Vec2 edge, float sx, float sy) {
     return static_cast<int>(std::lround(std::hypot(edge.x * sx, edge.y * sy)));
 }
@@ -78,7 +82,7 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
             }
         }
     } else if (draft_) {
-        const int dw = std::max(1, pw / 2), dh = std::max(1, ph / 2);
+        const int dw = std::max(1, pw / kDraftStep), dh = std::max(1, ph / kDraftStep);
         // Shown for one frame: rasterised in bands at once, each on a thread of its own.
         pic = pictureCache_.exact(file, dw, dh, sil, true);
         exact = false;
@@ -172,8 +176,8 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
             dst = {bx + bw * fx0, by + bh * fy0, bw * (fx1 - fx0), bh * (fy1 - fy0)};
         }
         // A draft of an opaque picture, whole on the target: each of its pixels copied onto
-        // two by two straight into the target's pixels, where SDL's nearest stretch would
-        // first want the pixels in a texture of their own.
+        // kDraftStep by kDraftStep straight into the target's pixels, where SDL's nearest
+        // stretch would first want the pixels in a texture of their own.
         if (!exact && draft_ && !flipX && !flipY && pic.opaque && pic.surface && alpha == 255 &&
             !sil && pixels_) {
             // The box as SDL takes it: corner and size each scaled and truncated.
@@ -181,15 +185,16 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
                 static_cast<int>(dst.x * outScaleX_), static_cast<int>(dst.y * outScaleY_),
                 static_cast<int>(dst.w * outScaleX_), static_cast<int>(dst.h * outScaleY_)};
             SDL_Rect area, inside;
-            if (to.w == 2 * pic.crop.w && to.h == 2 * pic.crop.h && drawableArea(&area) &&
-                SDL_IntersectRect(&to, &area, &inside) && SDL_RectEquals(&to, &inside) &&
-                !SDL_MUSTLOCK(pixels_) && pic.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            if (to.w == kDraftStep * pic.crop.w && to.h == kDraftStep * pic.crop.h &&
+                drawableArea(&area) && SDL_IntersectRect(&to, &area, &inside) &&
+                SDL_RectEquals(&to, &inside) && !SDL_MUSTLOCK(pixels_) &&
+                pic.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
                 if (clips_.empty())
                     flushClearAround(to);
                 else
                     flushClear();
                 SDL_RenderFlush(renderer_);
-                doubleInto(pic.surface, to);
+                spreadInto(pic.surface, to, kDraftStep);
                 return;
             }
         }
