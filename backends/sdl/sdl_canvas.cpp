@@ -83,7 +83,16 @@ Vec2 windowToStage(Vec2 windowPt, int winW, int winH, int stageW, int stageH) {
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, int stageW, int stageH)
     : renderer_(nullptr), stageW_(stageW), stageH_(stageH) {
     setRenderer(renderer);
-    ttf_ = acquireTtf();
+}
+
+const TtfCalls* SdlCanvas::ttf() {
+    // Started at the first text, not with the canvas: the window's canvas is made while the
+    // libraries are still being opened ahead, and would wait for them.
+    if (!ttfTried_) {
+        ttfTried_ = true;
+        ttf_ = acquireTtf();
+    }
+    return ttf_;
 }
 
 void SdlCanvas::openFontsAhead() {
@@ -701,7 +710,7 @@ void SdlCanvas::text(const std::string& s, const TextStyle& style, Color c, cons
     const TextAlign align = style.align;
     c.a = static_cast<uint8_t>(std::clamp(
         std::lround(static_cast<float>(c.a) * std::clamp(opacity, 0.0f, 1.0f)), 0L, 255L));
-    if (!ttf_ || s.empty() || !(size > 0) || c.a == 0 || clippedAway_) return;
+    if (s.empty() || !(size > 0) || c.a == 0 || clippedAway_ || !ttf()) return;
     flushClear();
     // Output pixels per local unit: the glyphs are rasterised at that density so each
     // texel lands on one screen pixel.

@@ -130,6 +130,8 @@ class SdlCanvas : public Canvas {
         float x0, y0, x1, y1;
     };
 
+    // SDL_ttf, started for this canvas when first wanted; null without it.
+    const TtfCalls* ttf();
     TTF_Font* font(int px, bool bold);
     // A rendered line, white (to be tinted) or in the colour given.
     Line* textLine(const std::string& s, int px, bool bold, const Color* inked = nullptr);
@@ -176,7 +178,8 @@ class SdlCanvas : public Canvas {
     SDL_Renderer* renderer_;
     int stageW_, stageH_;
     float outScaleX_ = 1, outScaleY_ = 1;
-    const TtfCalls* ttf_ = nullptr;  // SDL_ttf, started for this canvas
+    const TtfCalls* ttf_ = nullptr;  // SDL_ttf, started for this canvas at its first text
+    bool ttfTried_ = false;
     bool fontFailed_ = false;
     std::map<std::pair<int, bool>, TTF_Font*> fonts_;
     std::list<Line> lru_;  // most recently used first
