@@ -79,9 +79,9 @@ std::vector<std::string> recordKeys() {
 
 bool* flagField(const std::string& name) {
     if (name == "flower") return &MyVar.flower;
-    for (const auto* g : {&game::takenFlags(), &game::useFlags(), &game::puzzleFlags(),
-                          &game::openFlags(), &game::seenFlags()})
-        for (const auto& f : *g)
+    for (auto g : {game::takenFlags(), game::useFlags(), game::puzzleFlags(), game::openFlags(),
+                   game::seenFlags()})
+        for (const auto& f : g)
             if (name == f.name) return &(MyVar.*f.field);
     return nullptr;
 }
@@ -95,9 +95,9 @@ std::string takenFlagOf(int n) {
 
 std::vector<std::string> flagNames() {
     std::vector<std::string> names;
-    for (const auto* g : {&game::takenFlags(), &game::useFlags(), &game::puzzleFlags(),
-                          &game::openFlags(), &game::seenFlags()})
-        for (const auto& f : *g) names.push_back(f.name);
+    for (auto g : {game::takenFlags(), game::useFlags(), game::puzzleFlags(), game::openFlags(),
+                   game::seenFlags()})
+        for (const auto& f : g) names.push_back(f.name);
     names.push_back("flower");
     return names;
 }

@@ -306,7 +306,7 @@ constexpr bool allValid() {
 }
 static_assert(allValid(), "every lock must be openable and name what exists");
 
-const std::vector<LockClue> kClues{
+constexpr LockClue kClues[]{
     {.puzzle = 1, .motif = "brass stars", .at = onSpotEnd("roap_taken.tt", 0, 6), .scale = 0.55f},
     {.puzzle = 2, .motif = "sea-chest studs", .at = onSpotEnd("open4", 0, -6), .scale = 0.75f},
     {.puzzle = 3, .motif = "iron bars", .at = onSpotEnd("open6", 0, -6), .scale = 0.7f},
@@ -343,7 +343,7 @@ const std::vector<LockClue> kClues{
 };
 }  // namespace
 
-const std::vector<LockClue>& lockClues() {
+std::span<const LockClue> lockClues() {
     return kClues;
 }
 

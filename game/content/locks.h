@@ -7,7 +7,6 @@
 #include <span>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 #include "engine/canvas.h"
 #include "game/content/few.h"
@@ -97,7 +96,7 @@ struct LockClue {
 };
 
 std::span<const LockRow> lockTable();
-const std::vector<LockClue>& lockClues();
+std::span<const LockClue> lockClues();
 const LockRow* lockRow(int puzzle);
 const LockRow* lockAt(std::string_view scene, int hotspot);
 

@@ -3,7 +3,7 @@
 namespace game {
 
 namespace {
-const std::vector<SceneRow> kScenes{
+constexpr SceneRow kScenes[]{
     {4,
      "main",
      "Entrance hall",
@@ -116,7 +116,7 @@ const std::vector<SceneRow> kScenes{
 };
 }  // namespace
 
-const std::vector<SceneRow>& sceneTable() {
+std::span<const SceneRow> sceneTable() {
     return kScenes;
 }
 

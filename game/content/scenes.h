@@ -1,9 +1,10 @@
 #pragma once
 // The scenes with close-ups and the side scene: their look, hotspots and controllers.
-#include <array>
+#include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
+#include "game/content/few.h"
 #include "game/state/my_var.h"
 
 namespace game {
@@ -31,13 +32,13 @@ struct ControllerRow {
     int pairs;       // hotspot and zoom clip pairs
     bool scaleOnly;  // close-ups grow without fading in and shrink to nothing
     ClueLock clue;
-    std::vector<int32_t> start;  // the list's hotspots as a new game starts
+    Few<int32_t, 6> start;  // the list's hotspots as a new game starts
     // Clips cut hotspots from this list by name (the game controller's MarrSpliceFun<list>),
     // and only such a list loses one when a lock opens.
     bool namedCut = false;
     // Hotspots drawn in the room whose close-up never opens: a tap on one answers that it is
     // shut, so it does not read as a tap missed.
-    std::vector<int> sealed{};
+    Few<int, 2> sealed{};
 };
 
 struct SceneRow {
@@ -45,11 +46,11 @@ struct SceneRow {
     std::string_view label;
     std::string_view title;
     ControllerRow controller;  // pairs == 0: no controller
-    std::vector<SpotRow> spots;
+    Few<SpotRow, 6> spots;
     std::string_view picture = "";  // the room, walls and floor
 };
 
-const std::vector<SceneRow>& sceneTable();
+std::span<const SceneRow> sceneTable();
 const SceneRow* sceneRow(int frame);
 const SceneRow* sceneRow(std::string_view label);  // nullptr: no such scene
 

@@ -9,11 +9,11 @@ MyVarT MyVar;
 
 namespace {
 #define ESCAPE_FLAG_ROW(n) {#n, &MyVarT::n},
-const std::vector<FlagField> kTaken{ESCAPE_TAKEN_FLAGS(ESCAPE_FLAG_ROW)};
-const std::vector<FlagField> kUse{ESCAPE_USE_FLAGS(ESCAPE_FLAG_ROW)};
-const std::vector<FlagField> kPuzzle{ESCAPE_PUZZLE_FLAGS(ESCAPE_FLAG_ROW)};
-const std::vector<FlagField> kOpen{ESCAPE_OPEN_FLAGS(ESCAPE_FLAG_ROW)};
-const std::vector<FlagField> kSeen{ESCAPE_SEEN_FLAGS(ESCAPE_FLAG_ROW)};
+constexpr FlagField kTaken[]{ESCAPE_TAKEN_FLAGS(ESCAPE_FLAG_ROW)};
+constexpr FlagField kUse[]{ESCAPE_USE_FLAGS(ESCAPE_FLAG_ROW)};
+constexpr FlagField kPuzzle[]{ESCAPE_PUZZLE_FLAGS(ESCAPE_FLAG_ROW)};
+constexpr FlagField kOpen[]{ESCAPE_OPEN_FLAGS(ESCAPE_FLAG_ROW)};
+constexpr FlagField kSeen[]{ESCAPE_SEEN_FLAGS(ESCAPE_FLAG_ROW)};
 #undef ESCAPE_FLAG_ROW
 
 plat::List numbers(std::initializer_list<int32_t> ns) {
@@ -23,19 +23,19 @@ plat::List numbers(std::initializer_list<int32_t> ns) {
 }
 }  // namespace
 
-const std::vector<FlagField>& takenFlags() {
+std::span<const FlagField> takenFlags() {
     return kTaken;
 }
-const std::vector<FlagField>& useFlags() {
+std::span<const FlagField> useFlags() {
     return kUse;
 }
-const std::vector<FlagField>& puzzleFlags() {
+std::span<const FlagField> puzzleFlags() {
     return kPuzzle;
 }
-const std::vector<FlagField>& openFlags() {
+std::span<const FlagField> openFlags() {
     return kOpen;
 }
-const std::vector<FlagField>& seenFlags() {
+std::span<const FlagField> seenFlags() {
     return kSeen;
 }
 

@@ -125,11 +125,11 @@ struct FlagField {
     const char* name;
     bool MyVarT::*field;
 };
-const std::vector<FlagField>& takenFlags();
-const std::vector<FlagField>& useFlags();
-const std::vector<FlagField>& puzzleFlags();
-const std::vector<FlagField>& openFlags();
-const std::vector<FlagField>& seenFlags();
+std::span<const FlagField> takenFlags();
+std::span<const FlagField> useFlags();
+std::span<const FlagField> puzzleFlags();
+std::span<const FlagField> openFlags();
+std::span<const FlagField> seenFlags();
 // Any field of MyVar as a value, by name; false when there is none of that name.
 bool readMyVar(const std::string& name, plat::Value& out);
 

@@ -380,8 +380,8 @@ std::vector<FieldDesc> buildSchema() {
                      .range = Range{1, static_cast<double>(lists[n - 1].hotspots)},
                      .absentReadsStart = true,
                      .access = {&kListOps, n}});
-    for (const auto* g : {&puzzleFlags(), &openFlags(), &seenFlags(), &takenFlags()})
-        for (const auto& f : *g) t.push_back(flagRow(f.name, f.field));
+    for (auto g : {puzzleFlags(), openFlags(), seenFlags(), takenFlags()})
+        for (const auto& f : g) t.push_back(flagRow(f.name, f.field));
     t.push_back(flagRow("flower", &MyVarT::flower));
     for (const auto& f : useFlags()) t.push_back(flagRow(f.name, f.field));
 
