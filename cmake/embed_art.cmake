@@ -47,15 +47,22 @@ foreach(f ${files})
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${rel}: holds the text )svg\" which ends the embedded string")
   endif()
+  # Each text ends at its only </svg>: that is how the table finds where the next begins.
+  string(FIND "${text}" "</svg>" close)
   string(LENGTH "${text}" textLength)
+  math(EXPR close "${close} + 6")
+  if(NOT close EQUAL textLength)
+    message(FATAL_ERROR "${rel}: </svg> must come once, at the end")
+  endif()
   string(APPEND texts "    R\"svg(${text})svg\"\n")
-  string(APPEND rows "    {\"${name}\", ${textLength}, ${w}, ${h}},\n")
+  string(APPEND rows "    {\"${name}\", ${w}, ${h}},\n")
   math(EXPR count "${count} + 1")
   math(EXPR textsLength "${textsLength} + ${textLength}")
 endforeach()
 set(table "")
 if(count GREATER 0)
-  set(table "// Every text, one after the other; a row holds its length rather than its address.
+  set(table "// Every text, one after the other, each ending at its </svg>: the rows hold neither
+// addresses nor lengths, which compress badly.
 constexpr char kTexts[] =\n${texts};
 static_assert(sizeof kTexts - 1 == ${textsLength});
 constexpr Row kRows[] = {\n${rows}};\n")
@@ -77,7 +84,6 @@ namespace game::art {
 namespace {
 struct Row {
     std::string_view name;
-    uint32_t text;
     float w, h;
 };
 
@@ -86,10 +92,12 @@ ${table}}  // namespace
 const plat::PictureBook& pictures() {
     static const plat::PictureTable book = [] {
         std::vector<plat::PictureFile> files;
-        size_t text = 0;
+        constexpr std::string_view kEnd = \"</svg>\";
+        std::string_view texts(kTexts, sizeof kTexts - 1);
         for (const Row& r : kRows) {
-            files.push_back({r.name, {kTexts + text, r.text}, r.w, r.h});
-            text += r.text;
+            const size_t n = texts.find(kEnd) + kEnd.size();
+            files.push_back({r.name, texts.substr(0, n), r.w, r.h});
+            texts.remove_prefix(n);
         }
         return plat::PictureTable(files);
     }();
