@@ -34,6 +34,11 @@ add_custom_command(TARGET escape-web POST_BUILD
           ${ESCAPE_TERSER} ${ESCAPE_WEB_OUT}/escape.js --compress passes=2 --mangle reserved=[Module]
           --toplevel -o ${ESCAPE_WEB_OUT}/escape.js
   VERBATIM)
+# The wasm's data as a few long segments rather than the optimiser's hundreds (whose headers
+# gzip cannot pack): the same memory at start.
+add_custom_command(TARGET escape-web POST_BUILD
+  COMMAND node ${CMAKE_SOURCE_DIR}/cmake/pack_data.mjs ${ESCAPE_WEB_OUT}/escape.wasm
+  VERBATIM)
 
 # The page itself, copied whenever it changes.
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
