@@ -314,6 +314,78 @@ TEST_F(Game, AZoomingPictureIsNotRasterisedAtFullSizeBeforeItRests) {
     }
 }
 
+// A moving picture is scaled straight into the target's pixels, as SDL's smooth scaling of
+// its texture draws it, within three levels: grown, grown and faded, shrunk, and grown past
+// the target's edge. Every pixel of the picture is inked, at alphas from a wash to opaque, so
+// the edges and the blend both count.
+TEST_F(Game, AMovingPictureIsScaledAsSdlScalesItSmoothly) {
+    static constexpr std::string_view kSoft =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" width="40" height="20">)"
+        R"(<rect width="40" height="20" fill="#3060c0" fill-opacity="0.35"/>)"
+        R"(<circle cx="14" cy="10" r="7" fill="#e0a020"/>)"
+        R"(<rect x="26" y="3" width="10" height="14" fill="#20a040" fill-opacity="0.8"/>)"
+        R"(<path d="M2 18 L38 2" stroke="#ffffff" stroke-width="1.5"/></svg>)";
+    static constexpr PictureFile kFile{"test/soft", kSoft, 40, 20};
+    static const plat::PictureTable book{std::span<const PictureFile>(&kFile, 1)};
+    struct Case {
+        const char* what;
+        float k, opacity, x;
+    };
+    const Case cases[] = {{"grown", 1.37f, 1, 7},
+                          {"grown and faded", 1.37f, 0.6f, 7},
+                          {"shrunk", 0.71f, 0.85f, 7},
+                          {"grown past the edge", 1.6f, 1, 61}};
+    const plat::Color backdrop{90, 40, 60, 255};
+    for (const Case& c : cases) {
+        plat::OffscreenTarget t(100, 60, 2);
+        plat::SdlCanvas& cv = t.canvas();
+        cv.usePictures(&book);
+        cv.setStill(false);
+        auto frame = [&](float k, float opacity) {
+            plat::drawShape(cv, game::art::rect(0, 0, 100, 60, backdrop), {}, 1);
+            plat::drawShape(cv, game::art::picture("test/soft", 0, 0, 40, 20),
+                            plat::Affine{k, 0, 0, k, c.x, 5}, opacity);
+            return cv.frameDone();
+        };
+        frame(1, 1);  // kept at 80 x 40
+        ASSERT_FALSE(frame(c.k, c.opacity).empty) << c.what << ": drawn scaled";
+
+        SDL_Surface* want =
+            SDL_CreateRGBSurfaceWithFormat(0, 200, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(want);
+        ASSERT_NE(r, nullptr);
+        SDL_FillRect(want, nullptr, SDL_MapRGB(want->format, backdrop.r, backdrop.g, backdrop.b));
+        SDL_RenderSetScale(r, 2, 2);
+        SDL_Surface* raster = plat::rasterizePicture(kFile, 80, 40);
+        ASSERT_NE(raster, nullptr);
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(r, raster);
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(c.opacity * 255)));
+        const SDL_FRect to{c.x, 5, 40 * c.k, 20 * c.k};
+        SDL_RenderCopyF(r, tex, nullptr, &to);
+        SDL_RenderFlush(r);
+        int worst = 0, apart = 0, inked = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const uint32_t a = t.pixel(x, y), b = rgbaAt(want, x, y);
+                int most = 0;
+                for (int sh = 8; sh < 32; sh += 8)
+                    most = std::max(most, std::abs(static_cast<int>((a >> sh) & 255) -
+                                                   static_cast<int>((b >> sh) & 255)));
+                worst = std::max(worst, most);
+                apart += most > 0;
+                inked += b != rgbaAt(want, 0, 0);
+            }
+        EXPECT_GT(inked, 1000) << c.what << ": the fixture draws the picture";
+        EXPECT_LE(worst, 3) << c.what << " (" << apart << " pixels apart)";
+        SDL_DestroyTexture(tex);
+        SDL_FreeSurface(raster);
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(want);
+    }
+}
+
 // Through the stage: a clip that grows by a tween ends sharp without any other change, as
 // the stage draws the scaled picture's area once more by itself.
 TEST_F(Game, TheStageDrawsAScaledPictureAgainOnceItRests) {

@@ -153,6 +153,10 @@ class SdlCanvas : public Canvas {
     // Copies the opaque ARGB8888 `s` onto the `to` box of the target (k times its size, wholly
     // within what may be drawn), each pixel onto k by k.
     void spreadInto(const SDL_Surface* s, const SDL_Rect& to, int k);
+    // Scales a kept picture smoothly onto the `to` box of the target (output pixels) and
+    // blends it there with `alpha` over all, straight into the pixels, a row at a time;
+    // false when its pixels cannot be read in place (SDL draws it then).
+    bool scaleInto(const KeptPicture& k, const SDL_Rect& to, Uint8 alpha);
     // Draws what a picture with a hole keeps, and notes the hole as owed by what is drawn
     // over it.
     void blitParts(const KeptPicture& k, int x, int y);
@@ -193,6 +197,13 @@ class SdlCanvas : public Canvas {
     Color clearColor_{0, 0, 0, 255};
     SDL_Surface* pixels_ = nullptr;
     std::vector<SDL_Vertex> scratch_;
+    // scaleInto's taps along a row and the row it blends: a box's width, not its area.
+    struct Tap {
+        int a, b;
+        uint32_t f;
+    };
+    std::vector<Tap> columns_;
+    std::vector<uint32_t> row_;
     PictureCache pictureCache_{renderer_};
     Bounds drawAgain_;  // pictures drawn scaled this frame
     // Pictures drawn straight into the pixels this frame (the cache's entry, the corner).

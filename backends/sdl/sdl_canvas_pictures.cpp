@@ -1,7 +1,9 @@
 // The SDL canvas's pictures: textures from the picture cache, placed by the clip's affine.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include "backends/sdl/blend.h"
 #include "backends/sdl/sdl_canvas.h"
 
 namespace plat {
@@ -222,6 +224,14 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
                 return;
             }
         }
+        // Moving (zooming, flying in): scaled here straight into the pixels, as SDL's smooth
+        // scaling would, where SDL first makes a picture the size of the box for each.
+        if (!exact && !draft_ && !flipX && !flipY && !sil && pixels_) {
+            const SDL_Rect to{
+                static_cast<int>(dst.x * outScaleX_), static_cast<int>(dst.y * outScaleY_),
+                static_cast<int>(dst.w * outScaleX_), static_cast<int>(dst.h * outScaleY_)};
+            if (scaleInto(pic, to, alpha)) return;
+        }
         if (!texture()) return;
         SDL_SetTextureColorMod(tex, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(tex, alpha);
@@ -280,6 +290,85 @@ int outside(const SDL_Rect& r, const SDL_Rect& cut, SDL_Rect out[4]) {
 }
 
 }  // namespace
+
+bool SdlCanvas::scaleInto(const KeptPicture& k, const SDL_Rect& to, Uint8 alpha) {
+    // The kept pixels where they lie: a surface's, or a streaming texture's of the software
+    // renderer (kept in memory of ours).
+    const int sw = k.crop.w, sh = k.crop.h;
+    const uint8_t* from = nullptr;
+    int pitch = 0;
+    SDL_Texture* locked = nullptr;
+    if (k.surface) {
+        if (k.surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(k.surface) ||
+            k.surface->w != sw || k.surface->h != sh)
+            return false;
+        from = static_cast<const uint8_t*>(k.surface->pixels);
+        pitch = k.surface->pitch;
+    } else if (k.texture) {
+        Uint32 format = 0;
+        int access = 0, tw = 0, th = 0;
+        void* texels = nullptr;
+        if (SDL_QueryTexture(k.texture, &format, &access, &tw, &th) != 0 ||
+            format != SDL_PIXELFORMAT_ARGB8888 || access != SDL_TEXTUREACCESS_STREAMING ||
+            tw != sw || th != sh)
+            return false;
+        SDL_RenderFlush(renderer_);
+        if (SDL_LockTexture(k.texture, nullptr, &texels, &pitch) != 0) return false;
+        locked = k.texture;
+        from = static_cast<const uint8_t*>(texels);
+    } else {
+        return false;
+    }
+    SDL_Rect bounds, box;
+    const bool any = to.w > 0 && to.h > 0 && sw > 0 && sh > 0 && drawableArea(&bounds) &&
+                     SDL_IntersectRect(&to, &bounds, &box);
+    if (any && (!SDL_MUSTLOCK(pixels_) || SDL_LockSurface(pixels_) == 0)) {
+        SDL_RenderFlush(renderer_);
+        // Where each output pixel's centre falls in the picture, in 16.16, and the two pixels
+        // either side of it with the weight of the second (8 bits); clamped at the edges.
+        auto tap = [](int i, int origin, int out, int in) {
+            const int64_t pos = (static_cast<int64_t>(2 * (i - origin) + 1) * in * 65536) /
+                                    (2 * static_cast<int64_t>(out)) -
+                                32768;
+            const int64_t c = std::clamp<int64_t>(pos, 0, static_cast<int64_t>(in - 1) << 16);
+            const int a = static_cast<int>(c >> 16);
+            return Tap{a, std::min(a + 1, in - 1), static_cast<uint32_t>((c >> 8) & 0xFF)};
+        };
+        columns_.resize(static_cast<size_t>(box.w));
+        for (int i = 0; i < box.w; ++i)
+            columns_[static_cast<size_t>(i)] = tap(box.x + i, to.x, to.w, sw);
+        row_.resize(static_cast<size_t>(box.w));
+        // Two channels at a time: each 8-bit value weighted by up to 256 stays within its lane.
+        auto mix = [](uint32_t p, uint32_t q, uint32_t f) {
+            const uint32_t g = 256 - f;
+            const uint32_t rb = ((p & 0x00FF00FFu) * g + (q & 0x00FF00FFu) * f) >> 8;
+            const uint32_t ag = (((p >> 8) & 0x00FF00FFu) * g + ((q >> 8) & 0x00FF00FFu) * f) >> 8;
+            return (rb & 0x00FF00FFu) | ((ag & 0x00FF00FFu) << 8);
+        };
+        auto* base = static_cast<uint8_t*>(pixels_->pixels);
+        for (int y = box.y; y < box.y + box.h; ++y) {
+            const Tap r = tap(y, to.y, to.h, sh);
+            const auto* r0 =
+                reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(r.a) * pitch);
+            const auto* r1 =
+                reinterpret_cast<const uint32_t*>(from + static_cast<ptrdiff_t>(r.b) * pitch);
+            for (int i = 0; i < box.w; ++i) {
+                const Tap& c = columns_[static_cast<size_t>(i)];
+                uint32_t p = mix(mix(r0[c.a], r0[c.b], c.f), mix(r1[c.a], r1[c.b], c.f), r.f);
+                // Faded: its alpha weighted as SDL's blit weights it.
+                if (alpha != 255) p = (p & 0x00FFFFFFu) | ((p >> 24) * alpha / 255) << 24;
+                row_[static_cast<size_t>(i)] = p;
+            }
+            blendOver(
+                reinterpret_cast<uint32_t*>(base + static_cast<ptrdiff_t>(y) * pixels_->pitch) +
+                    box.x,
+                row_.data(), box.w);
+        }
+        if (SDL_MUSTLOCK(pixels_)) SDL_UnlockSurface(pixels_);
+    }
+    if (locked) SDL_UnlockTexture(locked);
+    return true;
+}
 
 void SdlCanvas::blitParts(const KeptPicture& k, int x, int y) {
     SDL_Rect bounds;
