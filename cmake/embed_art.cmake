@@ -38,11 +38,15 @@ foreach(f ${files})
   string(REGEX REPLACE "[ \t\r\n]+" " " text "${text}")
   string(REGEX REPLACE "> <" "><" text "${text}")
   string(STRIP "${text}" text)
-  if(NOT text MATCHES "viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"")
-    message(FATAL_ERROR "${rel}: the root <svg> needs viewBox=\"0 0 W H\" (stage pixels)")
+  # The table reads the size from the first viewBox, so that one must be the root's.
+  string(FIND "${text}" "viewBox=\"" box)
+  if(box EQUAL -1)
+    set(box 0)
   endif()
-  set(w ${CMAKE_MATCH_1})
-  set(h ${CMAKE_MATCH_2})
+  string(SUBSTRING "${text}" ${box} -1 boxed)
+  if(NOT boxed MATCHES "^viewBox=\"0 0 [0-9]+ [0-9]+\"")
+    message(FATAL_ERROR "${rel}: the root <svg> needs viewBox=\"0 0 W H\" (whole stage pixels)")
+  endif()
   string(FIND "${text}" ")svg\"" clash)
   if(NOT clash EQUAL -1)
     message(FATAL_ERROR "${rel}: holds the text )svg\" which ends the embedded string")
@@ -55,20 +59,21 @@ foreach(f ${files})
     message(FATAL_ERROR "${rel}: </svg> must come once, at the end")
   endif()
   string(APPEND texts "    R\"svg(${text})svg\"\n")
-  string(APPEND rows "    {\"${name}\", ${w}, ${h}},\n")
+  string(APPEND rows "    \"${name}\",\n")
   math(EXPR count "${count} + 1")
   math(EXPR textsLength "${textsLength} + ${textLength}")
 endforeach()
 set(table "")
 if(count GREATER 0)
-  set(table "// Every text, one after the other, each ending at its </svg>: the rows hold neither
-// addresses nor lengths, which compress badly.
+  set(table "// Every text, one after the other, each ending at its </svg>, and the names in the same
+// order: no addresses, lengths or sizes, which compress badly; the table finds them when it is
+// first used.
 constexpr char kTexts[] =\n${texts};
 static_assert(sizeof kTexts - 1 == ${textsLength});
-constexpr Row kRows[] = {\n${rows}};\n")
+constexpr const char* kNames[] = {\n${rows}};\n")
 else()
   set(table "constexpr char kTexts[] = \"\";
-constexpr std::span<const Row> kRows;\n")
+constexpr std::span<const char* const> kNames;\n")
 endif()
 file(WRITE "${OUT}.tmp" "// Made by cmake/embed_art.cmake from game/content/art/: do not edit.
 #include <cstddef>
@@ -82,22 +87,28 @@ file(WRITE "${OUT}.tmp" "// Made by cmake/embed_art.cmake from game/content/art/
 namespace game::art {
 
 namespace {
-struct Row {
-    std::string_view name;
-    float w, h;
-};
-
-${table}}  // namespace
+${table}
+// A number of the viewBox at `at`, whole stage pixels (cmake/embed_art.cmake checks them), and
+// `at` past it and the space or quote after it.
+float sizeAt(std::string_view svg, size_t& at) {
+    int v = 0;
+    for (; svg[at] >= '0' && svg[at] <= '9'; ++at) v = v * 10 + (svg[at] - '0');
+    ++at;
+    return static_cast<float>(v);
+}
+}  // namespace
 
 const plat::PictureBook& pictures() {
     static const plat::PictureTable book = [] {
         std::vector<plat::PictureFile> files;
-        constexpr std::string_view kEnd = \"</svg>\";
+        constexpr std::string_view kEnd = \"</svg>\", kBox = \"viewBox=\\\"0 0 \";
         std::string_view texts(kTexts, sizeof kTexts - 1);
-        for (const Row& r : kRows) {
-            const size_t n = texts.find(kEnd) + kEnd.size();
-            files.push_back({r.name, texts.substr(0, n), r.w, r.h});
-            texts.remove_prefix(n);
+        for (const char* name : kNames) {
+            const std::string_view svg = texts.substr(0, texts.find(kEnd) + kEnd.size());
+            size_t at = svg.find(kBox) + kBox.size();
+            const float w = sizeAt(svg, at);
+            files.push_back({name, svg, w, sizeAt(svg, at)});
+            texts.remove_prefix(svg.size());
         }
         return plat::PictureTable(files);
     }();

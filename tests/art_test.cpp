@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
@@ -185,6 +187,24 @@ TEST(Pictures, EveryFileKeepsToTheSubsetBothRenderersDraw) {
         EXPECT_GT(f.w, 0) << f.name;
         EXPECT_GT(f.h, 0) << f.name;
         EXPECT_NE(svg.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos) << f.name;
+    }
+}
+
+// The table finds each text's end and size in the texts themselves: every picture must come
+// out whole, one file, with the size its own file gives.
+TEST(Pictures, EachPictureIsItsWholeFileWithTheSizeItsFileGives) {
+    const std::regex box("viewBox=\"0 0 ([0-9.]+) ([0-9.]+)\"");
+    for (const PictureFile& f : game::art::pictures().all()) {
+        const std::string svg(f.svg);
+        EXPECT_EQ(svg.rfind("<svg", 0), 0u) << f.name;
+        EXPECT_EQ(svg.find("</svg>"), svg.size() - 6) << f.name;
+        std::ifstream in(std::string(ESCAPE_SOURCE_DIR) + "/game/content/art/" +
+                         std::string(f.name) + ".svg");
+        const std::string file{std::istreambuf_iterator<char>(in), {}};
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(file, m, box)) << f.name;
+        EXPECT_EQ(f.w, std::stof(m[1])) << f.name;
+        EXPECT_EQ(f.h, std::stof(m[2])) << f.name;
     }
 }
 
