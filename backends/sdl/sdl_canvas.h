@@ -64,7 +64,7 @@ class SdlCanvas : public Canvas {
     // size (a screenshot is one still frame).
     void setStill(bool still) { still_ = still; }
     // The first frame shows as soon as it can: its pictures are drawn scaled up from rasters
-    // of half their size, and rasterised at their own size in the frames after it.
+    // of a quarter of their size, and rasterised at their own size in the frame after it.
     void setDraftFirstFrame(bool draft) { draft_ = draft; }
     const PictureCache& pictureCache() const { return pictureCache_; }
     // The target keeps its pixels (see setRetained); lost until a whole frame was drawn.
