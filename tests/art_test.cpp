@@ -865,30 +865,36 @@ TEST_F(Game, TheFirstFrameIsADraftSharpenedInTheNext) {
         R"(<rect x="5" y="5" width="30" height="10" fill="#30a050"/></svg>)";
     static constexpr PictureFile kFiles[] = {kHalvesFile, {"test/later", kLater, 40, 20}};
     static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
-    plat::OffscreenTarget plain(100, 60), drafted(100, 60);
-    for (plat::OffscreenTarget* t : {&plain, &drafted}) {
-        t->canvas().setStill(false);
-        t->canvas().usePictures(&book);
-    }
-    drafted.canvas().setDraftFirstFrame(true);
-    const plat::PictureCache& cache = drafted.canvas().pictureCache();
-    EXPECT_TRUE(frame(plain.canvas()).empty);
+    // At the stage's scale and at the window's usual twice that.
+    for (const int scale : {1, 2}) {
+        const int w = 100 * scale, h = 60 * scale;
+        plat::OffscreenTarget plain(100, 60, static_cast<float>(scale)),
+            drafted(100, 60, static_cast<float>(scale));
+        for (plat::OffscreenTarget* t : {&plain, &drafted}) {
+            t->canvas().setStill(false);
+            t->canvas().usePictures(&book);
+        }
+        drafted.canvas().setDraftFirstFrame(true);
+        const plat::PictureCache& cache = drafted.canvas().pictureCache();
+        EXPECT_TRUE(frame(plain.canvas()).empty) << scale;
 
-    const plat::Bounds again = frame(drafted.canvas());
-    ASSERT_FALSE(again.empty) << "a draft must be drawn again";
-    EXPECT_LE(again.x0, 10);
-    EXPECT_GE(again.x1, 90);
-    EXPECT_EQ(cache.bytes(), size_t(20 * 10 * 4)) << "only the quarter-size raster was made";
-    EXPECT_TRUE(frame(drafted.canvas()).empty) << "the second frame is sharp";
-    EXPECT_EQ(cache.rasterised(), 2u);
-    int wrong = 0;
-    for (int y = 0; y < 60; ++y)
-        for (int x = 0; x < 100; ++x) wrong += plain.pixel(x, y) != drafted.pixel(x, y);
-    EXPECT_EQ(wrong, 0);
-    // Only the first frame is a draft: a picture first drawn later is rasterised as it is.
-    plat::drawShape(drafted.canvas(), game::art::picture("test/later", 10, 10, 40, 20), {}, 1);
-    EXPECT_TRUE(drafted.canvas().frameDone().empty);
-    EXPECT_EQ(cache.rasterised(), 3u);
+        const plat::Bounds again = frame(drafted.canvas());
+        ASSERT_FALSE(again.empty) << scale << ": a draft must be drawn again";
+        EXPECT_LE(again.x0, 10) << scale;
+        EXPECT_GE(again.x1, 90) << scale;
+        EXPECT_EQ(cache.bytes(), size_t(20 * scale * 10 * scale * 4))
+            << scale << ": only the quarter-size raster was made";
+        EXPECT_TRUE(frame(drafted.canvas()).empty) << scale << ": the second frame is sharp";
+        EXPECT_EQ(cache.rasterised(), 2u) << scale;
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) wrong += plain.pixel(x, y) != drafted.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << scale;
+        // Only the first frame is a draft: a picture first drawn later is rasterised as it is.
+        plat::drawShape(drafted.canvas(), game::art::picture("test/later", 10, 10, 40, 20), {}, 1);
+        EXPECT_TRUE(drafted.canvas().frameDone().empty) << scale;
+        EXPECT_EQ(cache.rasterised(), 3u) << scale;
+    }
 }
 
 TEST(Pictures, ABandedRasterIsTheWholeRasterToAFewLevels) {
