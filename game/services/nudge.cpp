@@ -93,13 +93,18 @@ class Planner {
             if (c >= 0) order.push_back({c, i});
         }
         // Cheapest first, equal costs in goal order: the pairs' own order, as the indices differ.
-        std::sort(order.begin(), order.end());
-        for (const auto& [c, i] : order)
+        // Taken one at a time, the least left each time: usually the first one leads somewhere,
+        // and a whole sort would be much more code for a few dozen goals.
+        while (!order.empty()) {
+            const auto least = std::min_element(order.begin(), order.end());
+            const size_t i = least->second;
+            order.erase(least);
             if (Clip* t = toward(goals[i])) {
                 const View& v = goals[i].view;
                 if (v.kind != View::Examine && v.scene != here.scene) goalRoom = v.scene;
                 return t;
             }
+        }
         return nullptr;
     }
 
