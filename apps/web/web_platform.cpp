@@ -19,7 +19,7 @@ Platform webPlatform(WebHandles& h) {
     auto audio = std::make_unique<plat::web::WebAudio>();
     h.audio = audio.get();
     p.audio = std::move(audio);
-    auto store = std::make_unique<plat::LocalStore>(storage, kStoreName);
+    auto store = std::make_unique<plat::LocalStore>(storage, kStoreName, plat::web::localStamp);
     h.store = store.get();
     p.store = std::move(store);
     auto life = std::make_unique<plat::web::WebLifecycle>();
@@ -33,8 +33,9 @@ Platform webPlatform(WebHandles& h) {
     p.browser = std::move(browser);
     // Seconds since the epoch from the browser's own clock (std::chrono's brings the C++
     // library's system errors into the page).
-    addSimulatedClients(p, std::make_unique<plat::LocalStore>(storage, kRatingStoreName),
-                        [] { return emscripten_date_now() / 1000; });
+    addSimulatedClients(
+        p, std::make_unique<plat::LocalStore>(storage, kRatingStoreName, plat::web::localStamp),
+        [] { return emscripten_date_now() / 1000; });
     return p;
 }
 

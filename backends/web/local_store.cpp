@@ -1,29 +1,15 @@
 #include "backends/web/local_store.h"
 
-#include <ctime>
 #include <utility>
 
 #include "engine/log.h"
 
 namespace plat {
 
-namespace {
-
-std::string localStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &local);
-    return buf;
-}
-
-}  // namespace
-
 LocalStore::LocalStore(StringStorage& storage, std::string name, Stamp stamp, Log log)
     : storage_(storage),
       name_(std::move(name)),
-      stamp_(stamp ? std::move(stamp) : Stamp(localStamp)),
+      stamp_(std::move(stamp)),
       log_(log ? std::move(log) : Log([](const std::string& line) { logLine(line); })) {
     sync();
 }

@@ -32,8 +32,9 @@ class LocalStore : public KeyValueStore {
     using Log = std::function<void(const std::string&)>;
 
     // Reads the record under `name`; one that cannot be decoded is set aside at once and
-    // the store starts empty. stamp names set-aside copies (local time by default).
-    LocalStore(StringStorage& storage, std::string name, Stamp stamp = {}, Log log = {});
+    // the store starts empty. stamp names set-aside copies (the page's local time: the C
+    // library's calendar code would come into the page for this one name).
+    LocalStore(StringStorage& storage, std::string name, Stamp stamp, Log log = {});
 
     // From now on a save, an erase or a set-aside first compares the stored string with the
     // one this store last read or wrote. When another tab changed it meanwhile, nothing is

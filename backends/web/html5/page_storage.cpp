@@ -34,12 +34,24 @@ EM_JS(int, storage_set, (const char* key, const char* value, int length), {
         return 0;
     }
 });
+EM_JS(void, local_stamp, (char* out), {
+    var d = new Date();
+    var two = function(n) { return (n < 10 ? '0' : '') + n; };
+    stringToUTF8(d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
+                 two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()), out, 32);
+});
 EM_JS(void, storage_remove, (const char* key), {
     try { window.localStorage.removeItem(UTF8ToString(key)); } catch (e) {}
 });
 // clang-format on
 
 }  // namespace
+
+std::string localStamp() {
+    char buf[32];
+    local_stamp(buf);
+    return buf;
+}
 
 std::optional<std::string> PageStorage::get(const std::string& key) const {
     // An empty value and an absent one differ; the length tells them apart.

@@ -6,6 +6,9 @@
 
 namespace plat::web {
 
+// The browser's local time as YYYYMMDD-HHMMSS, for naming set-aside copies.
+std::string localStamp();
+
 class PageStorage : public StringStorage {
   public:
     std::optional<std::string> get(const std::string& key) const override;
