@@ -2,7 +2,6 @@
 
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 namespace plat::web {
 
@@ -10,7 +9,9 @@ namespace {
 
 struct PageState {
     PageListener* listener = nullptr;
-    std::string canvasId, selector;
+    std::string canvasId;
+    // The last key's DOM name, written by the page.
+    char key[32] = {};
     int stageW = 800, stageH = 480;
     PointerStream stream;
     bool lastTouch = false;
@@ -59,10 +60,40 @@ EM_JS(void, page_listen_document, (const char* canvasId), {
     // Its pixels are gone: the next frame must be drawn whole.
     if (c) c.addEventListener('contextrestored', function() { _escape_page_redraw(); });
 });
+// The canvas's input, straight to the exports below. Coordinates are whole client pixels.
+// Touches go one changed finger at a time, in the order of their identifiers.
+EM_JS(void, page_listen_input, (const char* canvasId, char* key), {
+    var c = document.getElementById(UTF8ToString(canvasId));
+    ['touchstart', 'touchmove', 'touchend', 'touchcancel'].forEach(function(name, type) {
+        c.addEventListener(name, function(e) {
+            var t = Array.prototype.slice.call(e.changedTouches);
+            t.sort(function(a, b) { return a.identifier - b.identifier; });
+            for (var i = 0; i < t.length; ++i)
+                _escape_page_touch(type, t[i].identifier, t[i].clientX | 0, t[i].clientY | 0);
+            // Handled: no scrolling, no zoom and no mouse events made up from the touch.
+            e.preventDefault();
+        });
+    });
+    var mouse = function(e) {
+        _escape_page_mouse(e.type === 'mousedown' ? 1 : 0, e.button, e.clientX | 0, e.clientY | 0);
+        e.preventDefault();
+    };
+    c.addEventListener('mousedown', mouse);
+    // Up anywhere in the window, so a press dragged off the canvas still ends.
+    window.addEventListener('mouseup', mouse);
+    // The browser keeps its own keys (reload, back, zoom): nothing is prevented.
+    window.addEventListener('keydown', function(e) {
+        if (e.repeat) return;
+        stringToUTF8(e.key || '', key, 32);
+        _escape_page_key();
+    });
+    window.addEventListener('resize', function() { _escape_page_resized(); });
+    window.addEventListener('blur', function() { _escape_page_blur(); });
+});
 // clang-format on
 
 // Client coordinates to the canvas's own CSS pixels.
-Vec2 inCanvas(double clientX, double clientY) {
+Vec2 inCanvas(int clientX, int clientY) {
     double box[4];
     page_canvas_box(page.canvasId.c_str(), box);
     return {static_cast<float>(clientX - box[0]), static_cast<float>(clientY - box[1])};
@@ -77,58 +108,6 @@ void deliver(const std::optional<Press>& p, bool touch) {
                              viewToStage(p->view, static_cast<float>(box[2]),
                                          static_cast<float>(box[3]), page.stageW, page.stageH),
                              touch);
-}
-
-EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    for (int i = 0; i < e->numTouches; ++i) {
-        const EmscriptenTouchPoint& t = e->touches[i];
-        if (!t.isChanged) continue;
-        const Vec2 v = inCanvas(static_cast<double>(t.clientX), static_cast<double>(t.clientY));
-        switch (type) {
-            case EMSCRIPTEN_EVENT_TOUCHSTART:
-                deliver(page.stream.touchStart(t.identifier, v), true);
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHMOVE:
-                page.stream.touchMove(t.identifier, v);
-                break;
-            case EMSCRIPTEN_EVENT_TOUCHEND:
-                deliver(page.stream.touchEnd(t.identifier, v), true);
-                break;
-            default:
-                deliver(page.stream.touchCancel(t.identifier), true);
-                break;
-        }
-    }
-    // Handled: no scrolling, no zoom and no mouse events made up from the touch.
-    return EM_TRUE;
-}
-
-EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    const Vec2 v = inCanvas(static_cast<double>(e->clientX), static_cast<double>(e->clientY));
-    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN)
-        deliver(page.stream.mouseDown(e->button, v), false);
-    else
-        deliver(page.stream.mouseUp(e->button, v), false);
-    return EM_TRUE;
-}
-
-EM_BOOL onKey(int, const EmscriptenKeyboardEvent* e, void*) {
-    if (e->repeat || !page.listener) return EM_FALSE;
-    const std::string name = webKeyName(e->key);
-    if (!name.empty()) page.listener->pageKey(name);
-    // The browser keeps its own keys (reload, back, zoom).
-    return EM_FALSE;
-}
-
-EM_BOOL onResize(int, const EmscriptenUiEvent*, void*) {
-    if (page.listener) page.listener->pageResized();
-    return EM_FALSE;
-}
-
-EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void*) {
-    // A mouse button released outside the window never reports its release.
-    if (!page.stream.holdingTouch()) deliver(page.stream.reset(), false);
-    return EM_FALSE;
 }
 
 }  // namespace
@@ -156,20 +135,9 @@ double pageNowMs() {
 void listenToPage(PageListener& listener, const std::string& canvasId, int stageW, int stageH) {
     page.listener = &listener;
     page.canvasId = canvasId;
-    page.selector = "#" + canvasId;
     page.stageW = stageW;
     page.stageH = stageH;
-    const char* sel = page.selector.c_str();
-    emscripten_set_touchstart_callback(sel, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchmove_callback(sel, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchend_callback(sel, nullptr, EM_FALSE, onTouch);
-    emscripten_set_touchcancel_callback(sel, nullptr, EM_FALSE, onTouch);
-    emscripten_set_mousedown_callback(sel, nullptr, EM_FALSE, onMouse);
-    // Up anywhere in the window, so a press dragged off the canvas still ends.
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onMouse);
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onKey);
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onResize);
-    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onBlur);
+    page_listen_input(page.canvasId.c_str(), page.key);
     page_listen_document(page.canvasId.c_str());
 }
 
@@ -185,6 +153,49 @@ EMSCRIPTEN_KEEPALIVE void escape_page_visibility(int hidden) {
         if (p && page.listener) page.listener->pagePress(*p, {-1, -1}, page.lastTouch);
     }
     if (page.listener) page.listener->pageHidden(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_touch(int type, int id, int clientX, int clientY) {
+    using plat::web::page;
+    const plat::Vec2 v = plat::web::inCanvas(clientX, clientY);
+    switch (type) {
+        case 0:
+            plat::web::deliver(page.stream.touchStart(id, v), true);
+            break;
+        case 1:
+            page.stream.touchMove(id, v);
+            break;
+        case 2:
+            plat::web::deliver(page.stream.touchEnd(id, v), true);
+            break;
+        default:
+            plat::web::deliver(page.stream.touchCancel(id), true);
+            break;
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_mouse(int down, int button, int clientX, int clientY) {
+    using plat::web::page;
+    const plat::Vec2 v = plat::web::inCanvas(clientX, clientY);
+    plat::web::deliver(down ? page.stream.mouseDown(button, v) : page.stream.mouseUp(button, v),
+                       false);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_key() {
+    using plat::web::page;
+    if (!page.listener) return;
+    const std::string name = plat::webKeyName(page.key);
+    if (!name.empty()) page.listener->pageKey(name);
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_resized() {
+    if (plat::web::page.listener) plat::web::page.listener->pageResized();
+}
+
+EMSCRIPTEN_KEEPALIVE void escape_page_blur() {
+    using plat::web::page;
+    // A mouse button released outside the window never reports its release.
+    if (!page.stream.holdingTouch()) plat::web::deliver(page.stream.reset(), false);
 }
 
 EMSCRIPTEN_KEEPALIVE void escape_page_redraw() {
