@@ -3,6 +3,7 @@ set(ESCAPE_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Where the playable 
 
 set(ESCAPE_WEB_INITIAL_MEMORY 2MB CACHE STRING "The page's wasm memory at start (it grows)")
 add_executable(escape-web apps/web/web_main.cpp apps/web/web_platform.cpp apps/web/test_hook.cpp
+                          apps/web/page_log.cpp
                           apps/host_loop.cpp apps/lookup.cpp apps/sim_clients.cpp)
 target_compile_options(escape-web PRIVATE ${ESCAPE_WARNINGS})
 target_link_libraries(escape-web PRIVATE escape_game escape_backend_web escape_backend_sim)
@@ -21,7 +22,7 @@ target_link_options(escape-web PRIVATE
   -sEVAL_CTORS=1
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=[canvas,print,printErr,locateFile,onAbort]
+  -sINCOMING_MODULE_JS_API=[canvas,locateFile,onAbort]
   -sTEXTDECODER=2
   -sSUPPORT_LONGJMP=0
   -sASSERTIONS=0)
