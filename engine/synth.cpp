@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <functional>
-#include <map>
+#include <string_view>
 
 namespace plat {
 
@@ -288,14 +287,16 @@ Pcm latchRattle(int rate) {
     return bus.finish(0.55);
 }
 
-const std::map<std::string, std::function<Pcm(int)>>& makers() {
-    static const std::map<std::string, std::function<Pcm(int)>> table = {
-        {"bgSound", bgSound},       {"Button", woodButton}, {"button", chimeButton},
-        {"object", objectArpeggio}, {"click", dialClick},   {"Wrong", wrongBuzz},
-        {"Locked", latchRattle},
-    };
-    return table;
-}
+struct Maker {
+    std::string_view name;
+    Pcm (*make)(int rate);
+};
+// In name order, as assetNames lists them; a constant table rather than a map built at start.
+constexpr Maker kMakers[] = {
+    {"Button", woodButton},     {"Locked", latchRattle}, {"Wrong", wrongBuzz},
+    {"bgSound", bgSound},       {"button", chimeButton}, {"click", dialClick},
+    {"object", objectArpeggio},
+};
 
 void putU16(std::vector<uint8_t>& out, uint32_t v) {
     out.push_back(static_cast<uint8_t>(v & 0xff));
@@ -315,7 +316,7 @@ void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
 
 std::vector<std::string> assetNames() {
     std::vector<std::string> names;
-    for (const auto& [name, make] : makers()) names.push_back(name);
+    for (const Maker& m : kMakers) names.emplace_back(m.name);
     return names;
 }
 
@@ -324,9 +325,9 @@ int synthRate(const std::string& name, int outputRate) {
 }
 
 Pcm synthesize(const std::string& name, int rate) {
-    const auto it = makers().find(name);
-    if (it == makers().end() || rate <= 0) return Pcm{rate, {}};
-    return it->second(rate);
+    for (const Maker& m : kMakers)
+        if (m.name == name) return rate > 0 ? m.make(rate) : Pcm{rate, {}};
+    return Pcm{rate, {}};
 }
 
 std::vector<uint8_t> toWav(const Pcm& pcm) {
