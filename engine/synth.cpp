@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace plat {
@@ -64,7 +65,7 @@ struct Bus {
 
     // One enveloped note made of harmonic (or not) partials; partials above Nyquist are left
     // out rather than folded back as noise.
-    void tone(const Note& n, const std::vector<Partial>& partials) {
+    void tone(const Note& n, std::span<const Partial> partials) {
         const long first = std::lround(n.start * rate);
         const long count = std::lround(n.length * rate);
         for (long i = 0; i < count; ++i) {
@@ -123,28 +124,29 @@ Pcm bgSound(int rate) {
 
     struct Written {
         int note;
-        int beats;
+        int beats;  // 0: the bar has no more notes
     };
-    const std::vector<std::vector<Written>> melody = {
-        {{76, 2}, {79, 1}},          {{81, 1}, {79, 1}, {76, 1}}, {{77, 2}, {81, 1}},
-        {{79, 2}, {74, 1}},          {{76, 1}, {79, 1}, {84, 1}}, {{83, 1}, {81, 1}, {76, 1}},
+    static constexpr Written melody[bars][3] = {
+        {{76, 2}, {79, 1}, {}},      {{81, 1}, {79, 1}, {76, 1}}, {{77, 2}, {81, 1}, {}},
+        {{79, 2}, {74, 1}, {}},      {{76, 1}, {79, 1}, {84, 1}}, {{83, 1}, {81, 1}, {76, 1}},
         {{74, 1}, {77, 1}, {81, 1}}, {{79, 1}, {77, 1}, {74, 1}},
     };
     struct Harmony {
         int root;
         int upper[2];
     };
-    const Harmony harmony[bars] = {
+    static constexpr Harmony harmony[bars] = {
         {48, {64, 67}}, {45, {60, 64}}, {41, {57, 60}}, {43, {59, 62}},
         {48, {64, 67}}, {45, {60, 64}}, {41, {57, 60}}, {43, {59, 65}},
     };
-    const std::vector<Partial> bell = {{1.0, 1.0}, {2.0, 0.22}, {3.0, 0.06}};
-    const std::vector<Partial> soft = {{1.0, 1.0}, {2.0, 0.12}};
+    static constexpr Partial bell[] = {{1.0, 1.0}, {2.0, 0.22}, {3.0, 0.06}};
+    static constexpr Partial soft[] = {{1.0, 1.0}, {2.0, 0.12}};
 
     for (int bar = 0; bar < bars; ++bar) {
         const double barStart = bar * 3 * beat;
         double at = barStart;
-        for (const Written& w : melody[static_cast<size_t>(bar)]) {
+        for (const Written& w : melody[bar]) {
+            if (w.beats == 0) break;
             // Each note rings a little past its written length so the line stays legato.
             bus.tone({at, w.beats * beat + 0.3, midiHz(w.note), 0.5, 0.006, 0.55, 0.12}, bell);
             at += w.beats * beat;
@@ -206,7 +208,7 @@ Pcm woodButton(int rate) {
 Pcm chimeButton(int rate) {
     constexpr double length = 0.5;
     Bus bus(rate, length);
-    const std::vector<Partial> chime = {{1.0, 1.0}, {2.0, 0.3}, {2.76, 0.1}, {4.0, 0.05}};
+    static constexpr Partial chime[] = {{1.0, 1.0}, {2.0, 0.3}, {2.76, 0.1}, {4.0, 0.05}};
     bus.tone({0.0, length, midiHz(81), 0.8, 0.003, 0.14, 0.06}, chime);
     bus.tone({0.11, length - 0.11, midiHz(88), 1.0, 0.003, 0.16, 0.06}, chime);
     return bus.finish(0.55);
@@ -217,7 +219,7 @@ Pcm objectArpeggio(int rate) {
     constexpr double length = 0.55;
     constexpr double step = 0.07;
     Bus bus(rate, length);
-    const std::vector<Partial> glass = {{1.0, 1.0}, {3.0, 0.2}, {4.2, 0.08}};
+    static constexpr Partial glass[] = {{1.0, 1.0}, {3.0, 0.2}, {4.2, 0.08}};
     const int notes[] = {84, 88, 91, 96, 100};
     for (int k = 0; k < 5; ++k) {
         const double start = k * step;
@@ -254,7 +256,7 @@ Pcm dialClick(int rate) {
 Pcm wrongBuzz(int rate) {
     constexpr double length = 0.34;
     Bus bus(rate, length);
-    const std::vector<Partial> reed = {{1.0, 1.0}, {2.0, 0.45}, {3.0, 0.3}, {4.0, 0.12}};
+    static constexpr Partial reed[] = {{1.0, 1.0}, {2.0, 0.45}, {3.0, 0.3}, {4.0, 0.12}};
     bus.tone({0.0, 0.15, midiHz(55), 0.9, 0.006, 0.2, 0.03}, reed);
     bus.tone({0.16, length - 0.16, midiHz(52), 1.0, 0.006, 0.14, 0.05}, reed);
     return bus.finish(0.55);
