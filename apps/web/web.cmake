@@ -43,10 +43,11 @@ add_custom_command(TARGET escape-web POST_BUILD
   COMMAND node ${CMAKE_SOURCE_DIR}/cmake/pack_data.mjs ${ESCAPE_WEB_OUT}/escape.wasm
   VERBATIM)
 
-# The page itself, copied whenever it changes.
+# The page itself, without its comments and indentation, whenever it changes.
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/index.html ${ESCAPE_WEB_OUT}/index.html
-  DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/index.html)
+  COMMAND node ${CMAKE_SOURCE_DIR}/apps/web/page_html.mjs ${CMAKE_SOURCE_DIR}/apps/web/index.html
+          ${ESCAPE_WEB_OUT}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/apps/web/index.html ${CMAKE_SOURCE_DIR}/apps/web/page_html.mjs)
 add_custom_command(OUTPUT ${ESCAPE_WEB_OUT}/manifest.webmanifest
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/apps/web/manifest.webmanifest
           ${ESCAPE_WEB_OUT}/manifest.webmanifest
