@@ -84,7 +84,7 @@ EM_JS(void, page_listen_input, (const char* canvasId, char* key), {
     // The browser keeps its own keys (reload, back, zoom): nothing is prevented.
     window.addEventListener('keydown', function(e) {
         if (e.repeat) return;
-        stringToUTF8(e.key || '', key, 32);
+        stringToUTF8(e.key || "", key, 32);
         _escape_page_key();
     });
     window.addEventListener('resize', function() { _escape_page_resized(); });

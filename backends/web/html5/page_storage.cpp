@@ -36,7 +36,7 @@ EM_JS(int, storage_set, (const char* key, const char* value, int length), {
 });
 EM_JS(void, local_stamp, (char* out), {
     var d = new Date();
-    var two = function(n) { return (n < 10 ? '0' : '') + n; };
+    var two = function(n) { return (n < 10 ? "0" : "") + n; };
     stringToUTF8(d.getFullYear() + two(d.getMonth() + 1) + two(d.getDate()) + '-' +
                  two(d.getHours()) + two(d.getMinutes()) + two(d.getSeconds()), out, 32);
 });
