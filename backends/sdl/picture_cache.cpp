@@ -16,6 +16,9 @@
 #include <sys/mman.h>
 #include <unistd.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace plat {
 
@@ -104,6 +107,12 @@ SDL_Surface* loadSvg(std::string_view text, int w, int h) {
     if (!rw) return nullptr;
     SDL_Surface* raw = img->LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
+#if defined(__GLIBC__)
+    // The loader's parse is thousands of small blocks, freed by now; glibc keeps their pages
+    // (a megabyte or two across the heap, beside the next picture's pixels) unless told to
+    // give them back, which takes a fraction of a millisecond.
+    malloc_trim(0);
+#endif
     return raw;
 }
 
