@@ -26,8 +26,8 @@ EM_JS(int, browser_open, (const char* url), {
 
 // The page's own address with its last part replaced by `file` (malloc'd; the caller frees).
 EM_JS(char*, beside_page, (const char* file), {
-    var u = '';
-    try { u = new URL(UTF8ToString(file), document.baseURI).href; } catch (e) { u = ''; }
+    var u = "";
+    try { u = new URL(UTF8ToString(file), document.baseURI).href; } catch (e) { u = ""; }
     var n = lengthBytesUTF8(u) + 1, p = _malloc(n);
     if (p) stringToUTF8(u, p, n);
     return p;
