@@ -431,6 +431,18 @@ struct FireFixture : PuzzleFixture {
 
 }  // namespace
 
+// The row lists its waiting frames out of order (the embers' last); the hearth's look must
+// still run through them in frame order, each frame drawn by one look.
+TEST_F(FireFixture, EveryFrameOfTheHearthHasOneLook) {
+    const plat::ClipDef* d = st().library().find(std::string(fire.name));
+    ASSERT_NE(d, nullptr);
+    std::vector<int> looks(static_cast<size_t>(d->frames) + 1);
+    for (const plat::ArtRange& a : d->art)
+        for (int f = a.from; f <= a.to; ++f) ++looks.at(static_cast<size_t>(f));
+    for (int f = 1; f <= d->frames; ++f)
+        EXPECT_EQ(looks[static_cast<size_t>(f)], 1) << "frame " << f;
+}
+
 TEST_F(FireFixture, ThreeUsesInOrderWithTheFireBetween) {
     newGame();
     for (int item : {15, 16, 14, 24}) give(item);

@@ -69,9 +69,14 @@ void addFireCloseupDefs(plat::Library& lib, Placements& at, const FireRow& row) 
 
     // The hearth cold until the fire is laid, then wood and flames that grow, burn and die
     // down to embers: whole pictures, the flames growing from the ash bed.
-    std::vector<int> waits{row.stillFrame, row.pickupFrame};
-    for (const UseStageRow& u : row.uses) waits.push_back(u.frame);
-    std::sort(waits.begin(), waits.end());
+    // In frame order, each put in its place as it comes (a handful: no sort needed).
+    std::vector<int> waits;
+    auto wait = [&waits](int f) {
+        waits.insert(std::upper_bound(waits.begin(), waits.end(), f), f);
+    };
+    wait(row.stillFrame);
+    wait(row.pickupFrame);
+    for (const UseStageRow& u : row.uses) wait(u.frame);
     const plat::Shape cold = picture(row.hearth, -285, -150, 570, 310);
     const plat::Shape logs = pictureAt(row.logs, 0, 80, 260, 110);
     const std::string_view flames = row.flames;
