@@ -35,6 +35,11 @@ void HostLoop::event(const HostEvent& e) {
     }
 }
 
+void HostLoop::eventAt(const HostEvent& e, int64_t nowUs) {
+    stage_.advanceToUs(std::max(nowUs, stage_.nowUs()));
+    event(e);
+}
+
 bool HostLoop::advance(int64_t nowUs) {
     stage_.advanceToUs(std::max(nowUs, stage_.nowUs()));
     drawAgain_ = false;

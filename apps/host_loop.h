@@ -27,6 +27,9 @@ class HostLoop {
     // The platform's own notices. Background and front are passed on once per change, since
     // platforms often report one change twice (focus and minimise).
     void event(const HostEvent& e);
+    // The same, for an event that came at nowUs after the loop slept: the clock is brought
+    // up to then first, so what the event starts starts now, not when the loop last woke.
+    void eventAt(const HostEvent& e, int64_t nowUs);
     // Advances the virtual clock to nowUs (never backwards). True when a frame is due.
     bool advance(int64_t nowUs);
     // Draws the frame; true when the screen should show it (something was drawn, or the

@@ -69,6 +69,10 @@ struct HostLoopFixture : ::testing::Test {
             plat::Clip& b = r.ch("btn");
             b.onPress("p", [this](plat::PointerEvent&) { log.push_back("press"); });
             b.onClick("c", [this](plat::PointerEvent&) { log.push_back("click"); });
+            // What a tap starts (a zoom, say) runs for a while.
+            b.onPress("run", [this, &b](plat::PointerEvent&) {
+                st->delay(b, 300, [this](plat::Clip&) { log.push_back("ran"); });
+            });
         };
         lib.add(std::move(root));
         st = std::make_unique<plat::Stage>(lib, "root");
@@ -137,6 +141,25 @@ TEST_F(HostLoopFixture, AFrameIsDueOnlyWhenTheStageChanged) {
     loop->advance(5'000);
     EXPECT_EQ(st->nowUs(), 20'000);
     EXPECT_TRUE(loop->advance(20'000)) << "the delay's work marks the stage changed";
+}
+
+// The loop sleeps up to a second while nothing moves; a tap that wakes it happens when it
+// came, or the animation it starts would be over in its first frame.
+TEST_F(HostLoopFixture, AnEventAfterARestStartsItsWorkWhenItCame) {
+    plat::OffscreenTarget target;
+    loop->advance(0);
+    loop->draw(target.canvas());
+    loop->eventAt({apps::HostEvent::PointerDown, 50, 50}, 800'000);
+    EXPECT_EQ(st->nowUs(), 800'000);
+    loop->advance(900'000);
+    EXPECT_EQ(log, (std::vector<std::string>{"press"})) << "100 ms into a 300 ms run";
+    loop->advance(1'100'000);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "ran"}));
+
+    // The host's clock running backwards moves nothing back.
+    loop->eventAt({apps::HostEvent::PointerUp, 50, 50}, 5'000);
+    EXPECT_EQ(st->nowUs(), 1'100'000);
+    EXPECT_EQ(log, (std::vector<std::string>{"press", "ran", "click"}));
 }
 
 }  // namespace

@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
         int64_t waitUs = loop.nextDueUs() - realUs();
         int timeout =
             waitUs <= 0 ? 0 : static_cast<int>(std::min<int64_t>(waitUs / 1000 + 1, kMaxWaitMs));
+        // A tap after a rest of up to a second must not start its zoom that long ago.
         for (const auto& ev : window->wait(timeout))
-            if (auto he = apps::hostEvent(ev)) loop.event(*he);
+            if (auto he = apps::hostEvent(ev)) loop.eventAt(*he, realUs());
     }
     return 0;
 }
