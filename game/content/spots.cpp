@@ -15,8 +15,7 @@ constexpr Flags kF7Rewards{&M::icon1_taken, &M::clue1_taken};
 // A brush spot on the finished frame of the three-slot spot of item 26's view.
 constexpr UseSpot brush(std::string_view name, Flag flag, float x, int item, Flag taken) {
     return {.name = name,
-            .label = "Dusty corner",
-            .families = "C, M",
+            .label = "Dusty corner",  // families: C, M
             .at = onSpotEnd("p1_hitted", x, 10),
             .w = 140,
             .h = 170,
@@ -33,8 +32,7 @@ constexpr UseSpot brush(std::string_view name, Flag flag, float x, int item, Fla
 
 constexpr UseSpot kSpots[]{
     {.name = "dress_hitted",
-     .label = "Dress form",
-     .families = "R",
+     .label = "Dress form",  // families: R
      .at = inCloseup("main", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -47,8 +45,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "main/dress-form-dressing",
      .doneLook = "main/dress-form-dressed"},
     {.name = "axe2_hitted",
-     .label = "Nailed crate",
-     .families = "R, M",
+     .label = "Nailed crate",  // families: R, M
      .at = inCloseup("main", 4, 0, 10),
      .w = 420,
      .h = 280,
@@ -61,8 +58,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "main/crate-axe-bites",
      .doneLook = "main/crate-split"},
     {.name = "boam_hitted",
-     .label = "Cold hearth",
-     .families = "S, U",
+     .label = "Cold hearth",  // families: S, U
      .at = inCloseup("f1", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -76,8 +72,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f1/hearth-kindling",
      .doneLook = "f1/hearth-burning"},
     {.name = "o2_hitted",
-     .label = "Green socket",
-     .families = "U",
+     .label = "Green socket",  // families: U
      .at = inCloseup("f2", 2, 0, 10),
      .w = 420,
      .h = 280,
@@ -89,8 +84,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f2/green-socket-glowing",
      .doneLook = "f2/green-socket-filled"},
     {.name = "ookroap_hitted",
-     .label = "High shelf",
-     .families = "U",
+     .label = "High shelf",  // families: U
      .at = inCloseup("f2", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -104,8 +98,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f2/high-shelf-hooked",
      .doneLook = "f2/high-shelf-down"},
     {.name = "like_hitted",
-     .label = "Dark niche",
-     .families = "R",
+     .label = "Dark niche",  // families: R
      .at = inCloseup("f2", 1, 0, 10),
      .w = 420,
      .h = 280,
@@ -118,8 +111,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f2/niche-lighting",
      .doneLook = "f2/niche-lit"},
     {.name = "o1_hitted",
-     .label = "Red socket",
-     .families = "U",
+     .label = "Red socket",  // families: U
      .at = inCloseup("f3", 2, 0, 10),
      .w = 420,
      .h = 280,
@@ -131,8 +123,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f3/red-socket-glowing",
      .doneLook = "f3/red-socket-filled"},
     {.name = "gkey_hitted",
-     .label = "Gold lock",
-     .families = "R",
+     .label = "Gold lock",  // families: R
      .at = inCloseup("f3", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -146,8 +137,7 @@ constexpr UseSpot kSpots[]{
      .doneLook = "f3/gold-box-open",
      .locked = true},
     {.name = "sk1_hitted",
-     .label = "Two token slots",
-     .families = "L, R",
+     .label = "Two token slots",  // families: L, R
      .at = inCloseup("f3", 4, 0, 10),
      .w = 420,
      .h = 280,
@@ -161,8 +151,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f3/token-plate-turning",
      .doneLook = "f3/token-plate-open"},
     {.name = "piece_hitted",
-     .label = "Chest lid",
-     .families = "R",
+     .label = "Chest lid",  // families: R
      .at = inCloseup("f4", 5, 0, 10),
      .w = 420,
      .h = 280,
@@ -175,8 +164,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f4/chest-lid-fitted",
      .doneLook = "f4/chest-lid-open"},
     {.name = "win_hitted",
-     .label = "Exit door lock",
-     .families = "U",
+     .label = "Exit door lock",  // families: U
      .at = inCloseup("f4", 6, 0, 10),
      .w = 420,
      .h = 280,
@@ -191,8 +179,7 @@ constexpr UseSpot kSpots[]{
      .doneLook = "f4/exit-lock-open",
      .locked = true},
     {.name = "open13",
-     .label = "Shelf drawer",
-     .families = "S, R",
+     .label = "Shelf drawer",  // families: S, R
      .at = inCloseup("f5", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -207,8 +194,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f5/shelf-drawer-lens",
      .doneLook = "f5/shelf-drawer-tray"},
     {.name = "axe1_hitted",
-     .label = "Boarded passage",
-     .families = "U, M",
+     .label = "Boarded passage",  // families: U, M
      .at = inCloseup("f5", 1, 0, 10),
      .w = 420,
      .h = 280,
@@ -223,8 +209,7 @@ constexpr UseSpot kSpots[]{
      .doneLook = "f5/boards-broken",
      .locked = true},
     {.name = "open8",
-     .label = "Globe box",
-     .families = "S, R",
+     .label = "Globe box",  // families: S, R
      .at = inCloseup("f5", 2, 0, 10),
      .w = 420,
      .h = 280,
@@ -240,8 +225,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f5/globe-box-punching",
      .doneLook = "f5/globe-box-open"},
     {.name = "bucket1_hitted",
-     .label = "Dry barrel",
-     .families = "R",
+     .label = "Dry barrel",  // families: R
      .at = inCloseup("f6", 1, 0, 10),
      .w = 420,
      .h = 280,
@@ -254,8 +238,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f6/dry-barrel-pouring",
      .doneLook = "f6/dry-barrel-full"},
     {.name = "bourn_hitted",
-     .label = "Empty lamp",
-     .families = "R",
+     .label = "Empty lamp",  // families: R
      .at = inCloseup("f6", 2, 0, 10),
      .w = 420,
      .h = 280,
@@ -268,8 +251,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f6/empty-lamp-lighting",
      .doneLook = "f6/empty-lamp-lit"},
     {.name = "open12",
-     .label = "Window latch",
-     .families = "S, R",
+     .label = "Window latch",  // families: S, R
      .at = inCloseup("f7", 2, 0, 10),
      .w = 420,
      .h = 280,
@@ -284,8 +266,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f7/window-tile-set",
      .doneLook = "f7/window-niche-open"},
     {.name = "key1_hitted",
-     .label = "Locked grille",
-     .families = "U",
+     .label = "Locked grille",  // families: U
      .at = inCloseup("f7", 4, 0, 10),
      .w = 420,
      .h = 280,
@@ -300,8 +281,7 @@ constexpr UseSpot kSpots[]{
      .doneLook = "f7/grille-lock-open",
      .locked = true},
     {.name = "wont_hitted",
-     .label = "Altar lock",
-     .families = "U",
+     .label = "Altar lock",  // families: U
      .at = inSceneLook("f7", 1, 0, 0),
      .w = 150,
      .h = 100,
@@ -317,8 +297,7 @@ constexpr UseSpot kSpots[]{
      .doneLook = "f7/altar-panel-off",
      .locked = true},
     {.name = "open2",
-     .label = "Altar cabinet",
-     .families = "S",
+     .label = "Altar cabinet",  // families: S
      .at = inCloseup("f7", 1, 0, 10),
      .w = 420,
      .h = 280,
@@ -334,8 +313,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f7/altar-cabinet-lid-rising",
      .doneLook = "f7/altar-cabinet-open"},
     {.name = "dress1_hitted",
-     .label = "Mirror stand",
-     .families = "U",
+     .label = "Mirror stand",  // families: U
      .at = inCloseup("f8", 4, 0, 10),
      .w = 420,
      .h = 280,
@@ -347,8 +325,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f8/mirror-stand-dressing",
      .doneLook = "f8/mirror-stand-dressed"},
     {.name = "o3_hitted",
-     .label = "Blue socket",
-     .families = "U",
+     .label = "Blue socket",  // families: U
      .at = inCloseup("f8", 5, 0, 10),
      .w = 420,
      .h = 280,
@@ -360,8 +337,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f8/blue-socket-glowing",
      .doneLook = "f8/blue-socket-filled"},
     {.name = "open6",
-     .label = "Coffer cover",
-     .families = "O",
+     .label = "Coffer cover",  // families: O
      .at = inCloseup("f9", 5, 0, 10),
      .w = 420,
      .h = 280,
@@ -369,8 +345,7 @@ constexpr UseSpot kSpots[]{
      .waitLooks = {"f9/coffer-shut"},
      .doneLook = "f9/coffer-open"},
     {.name = "z1_hitted",
-     .label = "Pedestal",
-     .families = "S, U",
+     .label = "Pedestal",  // families: S, U
      .at = inSceneLook("f9", 1, 0, 0),
      .w = 130,
      .h = 120,
@@ -388,8 +363,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f9/pedestal-turning",
      .doneLook = "f9/pedestal-open"},
     {.name = "grt_hitted",
-     .label = "Statue base",
-     .families = "U",
+     .label = "Statue base",  // families: U
      .at = inSceneLook("f9", 3, 0, 40),
      .w = 110,
      .h = 110,
@@ -404,8 +378,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f9/statue-base-fitting",
      .doneLook = "f9/statue-base-tiled"},
     {.name = "gold_hitted",
-     .label = "Statue scale",
-     .families = "R",
+     .label = "Statue scale",  // families: R
      .at = inCloseup("f9", 3, 0, 10),
      .w = 420,
      .h = 280,
@@ -418,8 +391,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "f9/scale-tipping",
      .doneLook = "f9/scale-level"},
     {.name = "roap1_hitted",
-     .label = "Bucket handle",
-     .families = "C, M",
+     .label = "Bucket handle",  // families: C, M
      .at = inView(3, 0, -10),
      .w = 440,
      .h = 230,
@@ -433,8 +405,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "items/view-bucket-tied",
      .doneLook = "items/view-bucket-tied"},
     {.name = "roap2_hitted",
-     .label = "Hook eye",
-     .families = "C, M",
+     .label = "Hook eye",  // families: C, M
      .at = inView(5, 0, -10),
      .w = 440,
      .h = 230,
@@ -447,8 +418,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "items/view-hook-tied",
      .doneLook = "items/view-hook-tied"},
     {.name = "won_hitted",
-     .label = "Plank with holes",
-     .families = "S, C, M",
+     .label = "Plank with holes",  // families: S, C, M
      .at = inView(7, 0, -10),
      .w = 440,
      .h = 230,
@@ -463,8 +433,7 @@ constexpr UseSpot kSpots[]{
      .busyLook = "items/view-plank-roped",
      .doneLook = "items/view-plank-roped"},
     {.name = "open4",
-     .label = "Folded note",
-     .families = "O",
+     .label = "Folded note",  // families: O
      .at = inView(11, 0, -10),
      .w = 440,
      .h = 230,
@@ -472,8 +441,7 @@ constexpr UseSpot kSpots[]{
      .waitLooks = {"items/view-note-unfold"},
      .doneLook = "items/view-note-open"},
     {.name = "p1_hitted",
-     .label = "Three paper slots",
-     .families = "L",
+     .label = "Three paper slots",  // families: L
      .at = inView(26, 0, -10),
      .w = 460,
      .h = 240,
@@ -493,8 +461,7 @@ constexpr UseSpot kSpots[]{
     brush("bruss2_hitted", &M::bruss2_hitted, 0, 30, &M::o2_taken),
     brush("bruss3_hitted", &M::bruss3_hitted, 150, 31, &M::o3_taken),
     {.name = "cl1_hitted",
-     .label = "Stained cloth",
-     .families = "U",
+     .label = "Stained cloth",  // families: U
      .at = inView(37, 0, -10),
      .w = 440,
      .h = 230,
@@ -505,8 +472,7 @@ constexpr UseSpot kSpots[]{
      .waitLooks = {"items/view-cloth-target"},
      .doneLook = "items/view-cloth-clean"},
     {.name = "tx1_hitted",
-     .label = "Vase mouth",
-     .families = "D",
+     .label = "Vase mouth",  // families: D
      .at = inView(45, 0, -10),
      .w = 440,
      .h = 230,
@@ -518,8 +484,7 @@ constexpr UseSpot kSpots[]{
      .waitLooks = {"items/view-vase-target"},
      .busyLook = "items/view-vase-tin"},
     {.name = "open23",
-     .label = "Ladle lid",
-     .families = "O",
+     .label = "Ladle lid",  // families: O
      .at = inView(46, 0, -10),
      .w = 440,
      .h = 230,

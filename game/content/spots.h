@@ -46,9 +46,10 @@ enum class InputOnCall {
 };
 
 struct UseSpot {
-    std::string_view name;      // instance name: the first flag it sets
-    std::string_view label;     // what the spot is, for a person reading the rows; never drawn
-    std::string_view families;  // as the instance table has them ("S, R")
+    std::string_view name;  // instance name: the first flag it sets
+    // What the spot is, for a person reading the rows (its families, as the instance table has
+    // them, beside it); never drawn.
+    std::string_view label;
     Place at;
     float w = 300, h = 200;
     Few<Step, 3> steps;  // in order; step k waits on frame k, slot steps share frame 1
