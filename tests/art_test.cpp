@@ -296,8 +296,9 @@ TEST_F(Game, AZoomingPictureIsNotRasterisedAtFullSizeBeforeItRests) {
     };
     // The box is 160 x 80 at 2x: 320 x 160 pixels at rest.
     const Case cases[] = {
-        {"from a speck", 0.02f, 160, 80},
-        {"from a quarter", 0.25f, 160, 80},
+        {"from a speck", 0.02f, 80, 40},
+        {"from a quarter", 0.25f, 80, 40},
+        {"from past a quarter", 0.4f, 128, 64},
         {"from past half", 0.7f, 224, 112},
     };
     const auto box = [] { return game::art::picture("test/halves", 0, 0, 160, 80); };
@@ -312,7 +313,7 @@ TEST_F(Game, AZoomingPictureIsNotRasterisedAtFullSizeBeforeItRests) {
             return cv.frameDone();
         };
         for (float k = c.from; k < 1; k += 0.1f) {
-            // (Past half, its first frame is drawn at its own size.)
+            // (Past a quarter, its first frame is drawn at its own size.)
             const bool again = !frame(k).empty;
             EXPECT_TRUE(again || k == c.from) << c.what << " at " << k << ": drawn again";
             EXPECT_FALSE(cache.has(kHalvesFile, 320, 160, false)) << c.what << " at " << k;

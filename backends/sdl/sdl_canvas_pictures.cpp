@@ -13,6 +13,8 @@ namespace {
 // The first frame's pictures are rasterised at a quarter of their size along each side, a
 // sixteenth of the work, and drawn again at their own size in the frame after it.
 constexpr int kDraftStep = 4;
+// A picture growing into view grows from a copy a quarter of its size along each side.
+constexpr int kGrowStep = 4;
 
 int pixelsAlong(Vec2 edge, float sx, float sy) {
     return static_cast<int>(std::lround(std::hypot(edge.x * sx, edge.y * sy)));
@@ -90,13 +92,14 @@ void SdlCanvas::picture(const PictureFile& file, float x, float y, float w, floa
         exact = false;
         pictureCache_.ask(file, pw, ph, sil);
     } else {
-        // First sight while scaled down (growing into view, perhaps from scale 0): at half
-        // the box's own size, or the size it is drawn at if larger, so it is not scaled up
-        // from a speck, yet its full size is not held beside the whole room behind it
-        // before it rests (and hides the room).
+        // First sight while scaled down (growing into view, perhaps from scale 0): at a
+        // quarter of the box's own size, or the size it is drawn at if larger, so it is not
+        // scaled up from a speck, yet no more than a sixteenth of its full size is held
+        // beside the whole room behind it before it rests (and hides the room). The zoom
+        // lasts a fraction of a second; it is sharp once it rests.
         const int nw = static_cast<int>(std::lround(std::fabs(w) * outScaleX_)),
                   nh = static_cast<int>(std::lround(std::fabs(h) * outScaleY_));
-        const int gw = std::max(pw, nw / 2), gh = std::max(ph, nh / 2);
+        const int gw = std::max(pw, nw / kGrowStep), gh = std::max(ph, nh / kGrowStep);
         if (gw > pw && gh > ph && nw <= PictureCache::kMaxSide && nh <= PictureCache::kMaxSide) {
             pic = pictureCache_.exact(file, gw, gh, sil);
             exact = false;
