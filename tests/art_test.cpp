@@ -704,6 +704,64 @@ TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
     }
 }
 
+// A black fade at its darkest covers the whole stage: the room drawn under it lets go of all
+// its pixels (the old room is not held beside the next one's), and is drawn whole again once
+// the fade lightens. A cover that leaves any of the stage, or lets it show through, keeps it.
+TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
+    static constexpr std::string_view kBack =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
+        R"(<rect width="200" height="120" fill="#40602a"/><circle cx="90" cy="50" r="30" fill="#e0c070"/></svg>)";
+    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    plat::Library lib;
+    plat::ClipDef root;
+    root.name = "root";
+    root.placements.push_back({.name = "back", .def = "Back"});
+    root.placements.push_back({.name = "fade", .def = "Fade"});
+    lib.add(std::move(root));
+    plat::ClipDef back;
+    back.name = "Back";
+    back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
+    lib.add(std::move(back));
+    plat::ClipDef fade;
+    fade.name = "Fade";
+    fade.art.push_back({1, 1, plat::artOf({game::art::rect(0, 0, 200, 120, {0, 0, 0, 255})})});
+    lib.add(std::move(fade));
+
+    struct Step {
+        const char* what;
+        bool shown;
+        float alpha, width;
+        bool kept;  // the room's pixels still held after the frame
+    };
+    const Step steps[] = {
+        {"the room", false, 1, 200, true},     {"black over all of it", true, 1, 200, false},
+        {"lightening", true, 0.5f, 200, true}, {"black again", true, 1, 200, false},
+        {"gone", false, 1, 200, true},         {"black over most of it", true, 1, 190, true}};
+    plat::Stage st(lib, "root", 200, 120);
+    st.pictures = &book;
+    st.start();
+    plat::OffscreenTarget t(200, 120, 2);
+    plat::SdlCanvas& cv = t.canvas();
+    cv.setStill(false);
+    cv.setRetained(true);
+    for (const Step& s : steps) {
+        plat::Clip& f = *st.find("fade");
+        f.visible = s.shown;
+        f.alpha = s.alpha;
+        f.scaleX = s.width / 200;
+        st.noteChanged(f);
+        for (int i = 0; i < 3 && st.dirty; ++i) st.render(cv);
+        plat::OffscreenTarget want(200, 120, 2);
+        st.render(want.canvas());
+        int wrong = 0;
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 400; ++x) wrong += t.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(wrong, 0) << s.what;
+        EXPECT_EQ(cv.pictureCache().bytes() > 0, s.kept) << s.what;
+    }
+}
+
 // A text line an opaque picture hides is let go at the end of the frame unless it is drawn
 // again over it (a clock's last second under the backdrop redrawn behind the new one).
 TEST_F(Game, ATextLineHiddenUnderAnOpaquePictureIsLetGo) {

@@ -462,6 +462,7 @@ void SdlCanvas::rect(float x, float y, float w, float h, const Paint& p, const A
             if (!(hx > 0)) {
                 clearPending_ = true;
                 clearColor_ = fill;
+                coveredWhole();
                 return;
             }
             clearPending_ = false;

@@ -163,6 +163,13 @@ class SdlCanvas : public Canvas {
     // A picture just drawn straight into the pixels with its corner at (x, y): what it hides
     // of the pictures under it is let go of, and what they owe is settled.
     void covered(const KeptPicture& k, int x, int y);
+    // An opaque fill over the whole target (a black fade at its darkest): everything drawn
+    // before it in this frame is hidden whole.
+    void coveredWhole();
+    // What an opaque cover hides: `pieces` of `cover` (output pixels) are drawn, the lines
+    // wholly in them are of no more use, and the pictures drawn before it (but `self`) need
+    // not keep the part `cover` hides.
+    void hideUnder(const SDL_Rect& cover, const SDL_Rect* pieces, int n, uint64_t self);
     bool offPicture(const Bounds& local, float pad, const Affine& m) const;
     // Draws what `draw` sends to triangles() from a kept texture when it can; false when
     // the caller must draw it itself.

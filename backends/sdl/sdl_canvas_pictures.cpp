@@ -399,6 +399,16 @@ void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
     pieces[0] = cover;
     if (k.holed())
         n = outside(cover, SDL_Rect{x + k.hole.x, y + k.hole.y, k.hole.w, k.hole.h}, pieces);
+    hideUnder(cover, pieces, n, k.id);
+}
+
+void SdlCanvas::coveredWhole() {
+    SDL_Rect bounds;
+    if (!pixels_ || !drawableArea(&bounds)) return;
+    hideUnder(bounds, &bounds, 1, 0);
+}
+
+void SdlCanvas::hideUnder(const SDL_Rect& cover, const SDL_Rect* pieces, int n, uint64_t self) {
     for (int i = 0; i < n; ++i) {
         // Lines it hides are of no more use unless drawn again (a clock's last second).
         const uint64_t now = ++drawOrder_;
@@ -419,7 +429,7 @@ void SdlCanvas::covered(const KeptPicture& k, int x, int y) {
     if (keepWhole_) return;
     // The pictures drawn under it need not keep what it hides.
     for (const Drawn& d : drawn_)
-        if (d.id != k.id)
+        if (d.id != self)
             pictureCache_.hide(d.id, SDL_Rect{cover.x - d.x, cover.y - d.y, cover.w, cover.h});
 }
 
