@@ -711,18 +711,27 @@ TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
     static constexpr std::string_view kBack =
         R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
         R"(<rect width="200" height="120" fill="#40602a"/><circle cx="90" cy="50" r="30" fill="#e0c070"/></svg>)";
-    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120}};
+    static constexpr std::string_view kPanel =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 70" width="120" height="70">)"
+        R"(<rect width="120" height="70" fill="#604020"/></svg>)";
+    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120},
+                                             {"test/panel", kPanel, 120, 70}};
     static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
     plat::Library lib;
     plat::ClipDef root;
     root.name = "root";
     root.placements.push_back({.name = "back", .def = "Back"});
+    root.placements.push_back({.name = "panel", .def = "Panel", .x = 40, .y = 25});
     root.placements.push_back({.name = "fade", .def = "Fade"});
     lib.add(std::move(root));
     plat::ClipDef back;
     back.name = "Back";
     back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
     lib.add(std::move(back));
+    plat::ClipDef panel;
+    panel.name = "Panel";
+    panel.art.push_back({1, 1, {game::art::picture("test/panel", 0, 0, 120, 70)}});
+    lib.add(std::move(panel));
     plat::ClipDef fade;
     fade.name = "Fade";
     fade.art.push_back({1, 1, plat::artOf({game::art::rect(0, 0, 200, 120, {0, 0, 0, 255})})});
@@ -732,12 +741,17 @@ TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
         const char* what;
         bool shown;
         float alpha, width;
-        bool kept;  // the room's pixels still held after the frame
+        bool panel;  // an opaque panel over a third of the room, which holes it
+        bool kept;   // the room's pixels still held after the frame
     };
-    const Step steps[] = {
-        {"the room", false, 1, 200, true},     {"black over all of it", true, 1, 200, false},
-        {"lightening", true, 0.5f, 200, true}, {"black again", true, 1, 200, false},
-        {"gone", false, 1, 200, true},         {"black over most of it", true, 1, 190, true}};
+    const Step steps[] = {{"the room", false, 1, 200, false, true},
+                          {"black over all of it", true, 1, 200, false, false},
+                          {"lightening", true, 0.5f, 200, false, true},
+                          {"black again", true, 1, 200, false, false},
+                          {"gone", false, 1, 200, false, true},
+                          {"black over most of it", true, 1, 190, false, true},
+                          {"a panel over the room", false, 1, 200, true, true},
+                          {"black over the room with its hole", true, 1, 200, true, false}};
     plat::Stage st(lib, "root", 200, 120);
     st.pictures = &book;
     st.start();
@@ -751,6 +765,9 @@ TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
         f.alpha = s.alpha;
         f.scaleX = s.width / 200;
         st.noteChanged(f);
+        plat::Clip& p = *st.find("panel");
+        p.visible = s.panel;
+        st.noteChanged(p);
         for (int i = 0; i < 3 && st.dirty; ++i) st.render(cv);
         plat::OffscreenTarget want(200, 120, 2);
         st.render(want.canvas());

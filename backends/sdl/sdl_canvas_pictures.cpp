@@ -406,6 +406,11 @@ void SdlCanvas::coveredWhole() {
     SDL_Rect bounds;
     if (!pixels_ || !drawableArea(&bounds)) return;
     hideUnder(bounds, &bounds, 1, 0);
+    if (keepWhole_) return;
+    // Hidden whole, holed before or not: nothing of them need be kept. Drawn again, they are
+    // rasterised anew.
+    for (const Drawn& d : drawn_) pictureCache_.forget(d.id);
+    drawn_.clear();
 }
 
 void SdlCanvas::hideUnder(const SDL_Rect& cover, const SDL_Rect* pieces, int n, uint64_t self) {
