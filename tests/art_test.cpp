@@ -135,6 +135,43 @@ int pixelsApart(plat::OffscreenTarget& t, const SDL_Surface* s, int w, int h) {
     return apart;
 }
 
+// A backdrop over the whole 200 x 120 stage and an opaque panel centred on it over a third of
+// it ("back" and "panel" under the root, the panel's middle at 100, 60), with their pictures.
+const plat::PictureTable& roomBook() {
+    static constexpr std::string_view kBack =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
+        R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#102030"/>)"
+        R"(<stop offset="1" stop-color="#f0c080"/></linearGradient></defs>)"
+        R"svg(<rect width="200" height="120" fill="url(#g)"/>)svg"
+        R"(<path d="M0 120 L200 0 L200 30 Z" fill="#30a050"/></svg>)";
+    static constexpr std::string_view kPanel =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 70" width="120" height="70">)"
+        R"(<rect width="120" height="70" fill="#604020"/><circle cx="60" cy="35" r="20" fill="#d0d0f0"/></svg>)";
+    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120},
+                                             {"test/panel", kPanel, 120, 70}};
+    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
+    return book;
+}
+void addRoomAndPanel(plat::Library& lib, plat::ClipDef& root) {
+    root.placements.push_back({.name = "back", .def = "Back"});
+    root.placements.push_back({.name = "panel", .def = "Panel", .x = 100, .y = 60});
+    plat::ClipDef back;
+    back.name = "Back";
+    back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
+    lib.add(std::move(back));
+    plat::ClipDef panel;
+    panel.name = "Panel";
+    panel.art.push_back({1, 1, {game::art::picture("test/panel", -60, -35, 120, 70)}});
+    lib.add(std::move(panel));
+}
+
+// Pixels in which two targets of the same size differ.
+int pixelsApart(plat::OffscreenTarget& a, plat::OffscreenTarget& b, int w, int h) {
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) n += a.pixel(x, y) != b.pixel(x, y);
+    return n;
+}
 }  // namespace
 
 TEST(Pictures, TheCheckFindsANameWithNoFileAndAFileNothingNames) {
@@ -634,32 +671,11 @@ TEST(PictureCache, APartKeptInPlaceHoldsThePixelsItCovers) {
 // looks as if drawn whole: the panel at rest, moved a little (part of the hole shows), gone
 // (all of it shows), back again, and growing from its middle (SDL scales it).
 TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
-    static constexpr std::string_view kBack =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
-        R"(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1"><stop offset="0" stop-color="#102030"/>)"
-        R"(<stop offset="1" stop-color="#f0c080"/></linearGradient></defs>)"
-        R"svg(<rect width="200" height="120" fill="url(#g)"/>)svg"
-        R"(<path d="M0 120 L200 0 L200 30 Z" fill="#30a050"/></svg>)";
-    static constexpr std::string_view kPanel =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 70" width="120" height="70">)"
-        R"(<rect width="120" height="70" fill="#604020"/><circle cx="60" cy="35" r="20" fill="#d0d0f0"/></svg>)";
-    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120},
-                                             {"test/panel", kPanel, 120, 70}};
-    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
     plat::Library lib;
     plat::ClipDef root;
     root.name = "root";
-    root.placements.push_back({.name = "back", .def = "Back"});
-    root.placements.push_back({.name = "panel", .def = "Panel", .x = 100, .y = 60});
+    addRoomAndPanel(lib, root);
     lib.add(std::move(root));
-    plat::ClipDef back;
-    back.name = "Back";
-    back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
-    lib.add(std::move(back));
-    plat::ClipDef panel;
-    panel.name = "Panel";
-    panel.art.push_back({1, 1, {game::art::picture("test/panel", -60, -35, 120, 70)}});
-    lib.add(std::move(panel));
 
     struct Step {
         const char* what;
@@ -672,7 +688,7 @@ TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
                           {"grown", true, 100, 1},   {"grown, at rest", true, 100, 1}};
     for (float scale : {2.0f, 3.0f}) {
         plat::Stage st(lib, "root", 200, 120);
-        st.pictures = &book;
+        st.pictures = &roomBook();
         st.start();
         plat::OffscreenTarget t(200, 120, scale);
         plat::SdlCanvas& cv = t.canvas();
@@ -690,10 +706,7 @@ TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
             const std::string at = std::string(s.what) + " at " + std::to_string(scale) + "x";
             plat::OffscreenTarget want(200, 120, scale);
             st.render(want.canvas());
-            int wrong = 0;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) wrong += t.pixel(x, y) != want.pixel(x, y);
-            EXPECT_EQ(wrong, 0) << at;
+            EXPECT_EQ(pixelsApart(t, want, w, h), 0) << at;
             // Let the stage catch up on the kept picture, whose last frame went elsewhere.
             st.noteChanged(p);
             st.render(cv);
@@ -708,30 +721,12 @@ TEST_F(Game, APictureHiddenUnderAnOpaqueOneKeepsWhatShowsAndDrawsAsTheWhole) {
 // its pixels (the old room is not held beside the next one's), and is drawn whole again once
 // the fade lightens. A cover that leaves any of the stage, or lets it show through, keeps it.
 TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
-    static constexpr std::string_view kBack =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 200 120" width="200" height="120">)"
-        R"(<rect width="200" height="120" fill="#40602a"/><circle cx="90" cy="50" r="30" fill="#e0c070"/></svg>)";
-    static constexpr std::string_view kPanel =
-        R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 120 70" width="120" height="70">)"
-        R"(<rect width="120" height="70" fill="#604020"/></svg>)";
-    static constexpr PictureFile kFiles[] = {{"test/back", kBack, 200, 120},
-                                             {"test/panel", kPanel, 120, 70}};
-    static const plat::PictureTable book{std::span<const PictureFile>(kFiles)};
     plat::Library lib;
     plat::ClipDef root;
     root.name = "root";
-    root.placements.push_back({.name = "back", .def = "Back"});
-    root.placements.push_back({.name = "panel", .def = "Panel", .x = 40, .y = 25});
+    addRoomAndPanel(lib, root);
     root.placements.push_back({.name = "fade", .def = "Fade"});
     lib.add(std::move(root));
-    plat::ClipDef back;
-    back.name = "Back";
-    back.art.push_back({1, 1, {game::art::picture("test/back", 0, 0, 200, 120)}});
-    lib.add(std::move(back));
-    plat::ClipDef panel;
-    panel.name = "Panel";
-    panel.art.push_back({1, 1, {game::art::picture("test/panel", 0, 0, 120, 70)}});
-    lib.add(std::move(panel));
     plat::ClipDef fade;
     fade.name = "Fade";
     fade.art.push_back({1, 1, plat::artOf({game::art::rect(0, 0, 200, 120, {0, 0, 0, 255})})});
@@ -753,7 +748,7 @@ TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
                           {"a panel over the room", false, 1, 200, true, true},
                           {"black over the room with its hole", true, 1, 200, true, false}};
     plat::Stage st(lib, "root", 200, 120);
-    st.pictures = &book;
+    st.pictures = &roomBook();
     st.start();
     plat::OffscreenTarget t(200, 120, 2);
     plat::SdlCanvas& cv = t.canvas();
@@ -771,10 +766,7 @@ TEST_F(Game, ARoomUnderAFadeAtItsDarkestLetsGoOfItsPixels) {
         for (int i = 0; i < 3 && st.dirty; ++i) st.render(cv);
         plat::OffscreenTarget want(200, 120, 2);
         st.render(want.canvas());
-        int wrong = 0;
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 400; ++x) wrong += t.pixel(x, y) != want.pixel(x, y);
-        EXPECT_EQ(wrong, 0) << s.what;
+        EXPECT_EQ(pixelsApart(t, want, 400, 240), 0) << s.what;
         EXPECT_EQ(cv.pictureCache().bytes() > 0, s.kept) << s.what;
     }
 }
